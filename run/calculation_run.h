@@ -1,0 +1,27 @@
+// One calculation run: nine field texts in, the plain-text report out.
+#pragma once
+
+#include <string>
+
+#include "runtime/locale_formats.h"
+
+namespace zx {
+
+// The current texts of the window's nine input fields.
+struct FieldTexts {
+    std::string longitude;  // degrees, east positive
+    std::string latitude;   // degrees, north positive
+    std::string height;     // metres above sea level
+    std::string day;
+    std::string month;
+    std::string year;
+    std::string hour;  // Universal Time
+    std::string minute;
+    std::string second;
+};
+
+// Reads the fields, computes, and returns the whole report: every line ends in "\r\n".
+// Throws zx::Error with the message of the first fault; nothing is returned then.
+std::string CalculationRun(const FieldTexts& fields, bool kronos, const LocaleFormats& formats);
+
+}  // namespace zx

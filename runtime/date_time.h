@@ -1,0 +1,53 @@
+// Dates and times as DateTimeValue, and the system clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/locale_formats.h"
+
+namespace zx {
+
+// Days since midnight opening 30 December 1899; the fraction is the time of day.
+using DateTimeValue = double;
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// Years 1 to 9999, months 1 to 12, days 1 to the month's length (Gregorian leap years);
+// else "Invalid argument to date encode". The full 32-bit values are checked.
+DateTimeValue EncodeDateValue(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// At most 23, 59, 59, 999 and none negative; else "Invalid argument to time encode".
+// The result is the total in milliseconds over 86400000.
+DateTimeValue EncodeTimeValue(std::int32_t hour, std::int32_t minute, std::int32_t second,
+                              std::int32_t millisecond);
+
+CalendarDate SplitDate(DateTimeValue value);
+TimeOfDay SplitTime(DateTimeValue value);
+
+// Through the short date pattern; German settings give "07.03.2024".
+std::string DateToText(DateTimeValue value, const LocaleFormats& formats);
+
+// Through the long time pattern; German settings give "09:05:03". Only the time of day,
+// rounded to the millisecond, is shown, to the second; whole days are dropped (a
+// rounding that reaches a whole day shows 00:00:00) and a negative value shows that of
+// its magnitude.
+std::string TimeToText(DateTimeValue value, const LocaleFormats& formats);
+
+// Today's local date (no fraction), and the local date and time to the millisecond.
+// No time-zone conversion.
+DateTimeValue ClockDate();
+DateTimeValue ClockNow();
+
+}  // namespace zx

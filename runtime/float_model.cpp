@@ -1,0 +1,64 @@
+#include "runtime/float_model.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "runtime/error.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended format with a 64-bit mantissa");
+
+namespace zx {
+
+namespace {
+
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// x87 control word: bits 8-9 select the precision of results, 0b11 = 64-bit mantissa.
+constexpr unsigned short kPrecisionMask = 0x0300;
+constexpr unsigned short kExtendedPrecision = 0x0300;
+
+unsigned short ReadX87ControlWord() {
+    unsigned short cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+void WriteX87ControlWord(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+
+}  // namespace
+
+void InitFloatingPoint() {
+    std::fesetround(FE_TONEAREST);
+    unsigned short cw = ReadX87ControlWord();
+    if ((cw & kPrecisionMask) != kExtendedPrecision) {
+        WriteX87ControlWord(static_cast<unsigned short>(cw | kExtendedPrecision));
+    }
+    if ((ReadX87ControlWord() & kPrecisionMask) != kExtendedPrecision) {
+        std::fputs("zenitrix: the floating-point unit offers no 64-bit mantissa\n", stderr);
+        std::abort();
+    }
+    ClearFloatFlags();
+}
+
+void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void CheckFloat() {
+    const int raised = std::fetestexcept(kFaultFlags);
+    if (raised == 0) return;
+    ClearFloatFlags();
+    if (raised & FE_DIVBYZERO) throw Error(kDivisionByZeroMessage);
+    if (raised & FE_OVERFLOW) throw Error(kOverflowMessage);
+    throw Error(kInvalidOperationMessage);
+}
+
+double Store(long double value) {
+    // The volatile keeps the rounding (and the overflow it may raise) ahead of the check.
+    volatile double stored = static_cast<double>(value);
+    CheckFloat();
+    return stored;
+}
+
+}  // namespace zx
