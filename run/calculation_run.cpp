@@ -1,0 +1,1 @@
+#include "run/calculation_run.h"
