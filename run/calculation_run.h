@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "run/run_values.h"
 #include "runtime/locale_formats.h"
 
 namespace zx {
@@ -20,8 +21,16 @@ struct FieldTexts {
     std::string second;
 };
 
-// Reads the fields, computes, and returns the whole report: every line ends in "\r\n".
+struct RunResult {
+    std::string report;  // every line ends in "\r\n"
+    RunOutcome outcome;  // the numbers behind the report
+};
+
+// Reads the fields, computes, and returns the whole report with the numbers behind it.
 // Throws zx::Error with the message of the first fault; nothing is returned then.
+RunResult RunCalculation(const FieldTexts& fields, bool kronos, const LocaleFormats& formats);
+
+// The report text alone.
 std::string CalculationRun(const FieldTexts& fields, bool kronos, const LocaleFormats& formats);
 
 }  // namespace zx

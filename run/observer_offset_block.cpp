@@ -1,0 +1,104 @@
+// The observer offset block: the view moves from the Earth's centre to the place.
+//
+// In the triangle Earth's centre - Sun - place the angle at the place is 90 degrees plus
+// the Sun's altitude, so the law of sines gives the angle at the Sun from the centre
+// distance and the Earth-Sun distance, and then the place-Sun distance. The cosine of the
+// altitude is always taken as sin(pi/2 + altitude).
+//
+// The block ends early, after the centre distance line, when either arcsine argument
+// exceeds 1 in magnitude (only for absurd heights) or when that cosine is exactly 0; the
+// angles are then computed but not written.
+#include <cmath>
+
+#include "astro/equatorial_to_ecliptic.h"
+#include "astro/equatorial_to_galactic.h"
+#include "astro/math.h"
+#include "run/run_blocks.h"
+#include "runtime/conversions.h"
+#include "runtime/float_model.h"
+
+namespace zx {
+
+namespace {
+constexpr long double kEquatorialRadiusKm = 6378.137L;  // WGS 84
+constexpr long double kPolarRadiusKm = 6356.7523142L;   // WGS 84
+// 21.3846858 km, formed in extended precision.
+constexpr long double kRadiusDifferenceKm = kEquatorialRadiusKm - kPolarRadiusKm;
+constexpr long double kMetresPerKm = 1000;
+// Multiplies a distance in astronomical units in the two sine ratios and the difference
+// line. It is the astronomical unit in metres, although the distances it meets are in
+// kilometres; the printed angles and difference have always been computed with it.
+constexpr long double kDistanceFactor = 149597870700.0L;
+constexpr long double kHalfCircleDeg = 180;
+constexpr long double kDegreesPerHour = 15;
+constexpr long double kHoursPerHalfTurn = 12;
+}  // namespace
+
+void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
+                            const LocaleFormats& formats) {
+    const ObserverInput& in = outcome.input;
+    RunValues& v = outcome.values;
+
+    report.AddLine("Entfernung Ort-Erdmittelpunkt");
+    v.centre_distance_km =
+        Store(kEquatorialRadiusKm -
+              std::fabs(Sin(kPi * in.latitude_deg / kHalfCircleDeg) * kRadiusDifferenceKm) +
+              in.height_m / kMetresPerKm);
+    report.AddLine(FormatReal("\t\t%.3f km", v.centre_distance_km, formats));
+
+    const long double cos_altitude = Sin(kHalfPi + v.sun_altitude_rad);
+    v.sine_ratio =
+        cos_altitude * v.centre_distance_km / (kDistanceFactor * v.sun_distance_au);
+    CheckFloat();
+    if (std::fabs(v.sine_ratio) > 1) return;
+    v.ra_angle_rad = ArcSin(v.sine_ratio);
+    if (cos_altitude == 0) return;
+
+    v.place_sun_distance_au =
+        Store(v.sun_distance_au * Sin(kPi - v.ra_angle_rad - kHalfPi - v.sun_altitude_rad) /
+              cos_altitude);
+
+    v.sine_ratio = Sin(kPi * v.place_dec_deg / kHalfCircleDeg +
+                       kPi * in.latitude_deg / kHalfCircleDeg) *
+                   v.centre_distance_km / (kDistanceFactor * v.place_sun_distance_au);
+    CheckFloat();  // a place-Sun distance of 0 divides by zero here
+    if (std::fabs(v.sine_ratio) > 1) return;
+    v.dec_angle_rad = ArcSin(v.sine_ratio);
+    CheckFloat();
+
+    report.AddLine("Rek-Winkel Erdmittelpunkt-Sonne-Ort");
+    report.AddLine(FormatReal("\t\t%.9f °", v.ra_angle_rad * kHalfCircleDeg / kPi, formats));
+    report.AddLine("Dek-Winkel Erdmittelpunkt-Sonne-Ort");
+    report.AddLine(FormatReal("\t\t%.9f °", v.dec_angle_rad * kHalfCircleDeg / kPi, formats));
+    report.AddLine("Entfernung Ort-Sonnenmittelpunkt");
+    report.AddLine("\t\t" + RealToText(v.place_sun_distance_au, formats) + " AE");
+    report.AddLine(FormatReal(
+        "Differenz\t\t%.3f km",
+        (v.sun_distance_au - v.place_sun_distance_au) * kDistanceFactor, formats));
+
+    v.place_ra_h =
+        Store(v.ra_angle_rad * kHalfCircleDeg / kPi / kDegreesPerHour + v.place_ra_h);
+    v.place_dec_deg = Store(v.dec_angle_rad * kHalfCircleDeg / kPi + v.place_dec_deg);
+
+    report.AddLine("");
+    report.AddLine("heliozentrische Koordinaten des Ortes");
+    report.AddLine(FormatReal("Rektaszension\t%.8f h", v.place_ra_h, formats));
+    report.AddLine(FormatReal("Deklination\t%.8f°", v.place_dec_deg, formats));
+
+    EquatorialToGalactic(Store(v.place_ra_h / kHoursPerHalfTurn * kPi),
+                         Store(kPi * v.place_dec_deg / kHalfCircleDeg),
+                         outcome.galactic_longitude_deg, outcome.galactic_latitude_deg);
+    report.AddLine("galaktische Koordinaten des Ortes");
+    report.AddLine(FormatReal("Länge\t\t%.8f°", outcome.galactic_longitude_deg, formats));
+    report.AddLine(FormatReal("Breite\t\t%.8f°", outcome.galactic_latitude_deg, formats));
+
+    EquatorialToEcliptic(Store(v.place_ra_h / kHoursPerHalfTurn * kPi),
+                         Store(kPi * v.place_dec_deg / kHalfCircleDeg),
+                         outcome.ecliptic_longitude_deg, outcome.ecliptic_latitude_deg);
+    report.AddLine("ekliptische Koordinaten des Ortes");
+    report.AddLine(FormatReal("Länge\t\t%.8f°", outcome.ecliptic_longitude_deg, formats));
+    report.AddLine(FormatReal("Breite\t\t%.8f°", outcome.ecliptic_latitude_deg, formats));
+    outcome.offset_complete = true;
+}
+
+}  // namespace zx

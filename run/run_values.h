@@ -1,0 +1,56 @@
+// The input and working values of one calculation run.
+#pragma once
+
+#include <cstdint>
+
+namespace zx {
+
+// The nine input values, read from the fields in this order: day, month, year, hour,
+// minute, second, longitude, latitude, height.
+struct ObserverInput {
+    std::int32_t day = 0;
+    std::int32_t month = 0;
+    std::int32_t year = 0;
+    std::int32_t hour = 0;  // Universal Time
+    std::int32_t minute = 0;
+    std::int32_t second = 0;
+    double longitude_deg = 0;  // east positive
+    double latitude_deg = 0;   // north positive
+    double height_m = 0;       // above sea level
+};
+
+// Working values shared by the header lines and the blocks of the report.
+struct RunValues {
+    long double moment_jd = 0;        // Julian date of the entered moment, extended
+    long double sidereal_time_h = 0;  // holds exactly the double the sidereal routine returns
+    double earth_longitude_deg = 0;   // heliocentric longitude of the Earth
+    double sun_distance_au = 0;       // Earth-Sun distance, 0 replaced by 1
+    double sun_ra_h = 0;              // 12 h to 36 h, not reduced
+    double sun_dec_deg = 0;
+    double hour_angle_rad = 0;
+    double sun_altitude_rad = 0;
+    double centre_distance_km = 0;     // place to the Earth's centre
+    long double sine_ratio = 0;        // argument of the two arcsines
+    long double ra_angle_rad = 0;      // Earth's centre - Sun - place, in right ascension
+    long double dec_angle_rad = 0;     // the same, in declination
+    double place_sun_distance_au = 0;  // place to the Sun
+    double place_ra_h = 0;             // the Earth's centre, then the place, seen from the Sun
+    double place_dec_deg = 0;
+};
+
+// Everything a run computed, for callers that want the numbers as well as the text.
+struct RunOutcome {
+    ObserverInput input;
+    RunValues values;
+    // False when the observer offset block ended early; the values below are then unset.
+    bool offset_complete = false;
+    double galactic_longitude_deg = 0;  // of the place
+    double galactic_latitude_deg = 0;
+    double ecliptic_longitude_deg = 0;
+    double ecliptic_latitude_deg = 0;
+    bool kronos = false;
+    double kronos_galactic_longitude_deg = 0;
+    double kronos_galactic_latitude_deg = 0;
+};
+
+}  // namespace zx

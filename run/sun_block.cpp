@@ -1,0 +1,59 @@
+// The Sun block: the Earth's heliocentric longitude and radius vector, and from them a
+// simple position of the Sun.
+//
+// The Sun's right ascension is the Earth's longitude plus 180 degrees turned into hours,
+// with no ecliptic-to-equator conversion and no reduction to 0..24 h (it runs from 12 h to
+// 36 h), and its declination is 23.45 degrees times the sine of that longitude. The hour
+// angle gets one 2 pi added when negative and no further reduction.
+#include "astro/horizon_altitude.h"
+#include "astro/math.h"
+#include "astro/planet_position.h"
+#include "run/run_blocks.h"
+#include "runtime/conversions.h"
+#include "runtime/float_model.h"
+
+namespace zx {
+
+namespace {
+constexpr long double kDegreesPerHour = 15;
+constexpr long double kHalfCircleDeg = 180;
+constexpr long double kSunDeclinationAmplitudeDeg = 23.45L;
+constexpr long double kHoursPerHalfTurn = 12;
+constexpr long double kRightAngleDeg = 90;
+}  // namespace
+
+void RunSunBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats) {
+    RunValues& v = outcome.values;
+
+    PlanetPosition(Store(v.moment_jd), v.earth_longitude_deg, v.sun_distance_au);
+    if (v.sun_distance_au == 0) v.sun_distance_au = 1;
+
+    v.sun_ra_h = Store(v.earth_longitude_deg / kDegreesPerHour + kHoursPerHalfTurn);
+    const long double opposite_longitude_rad =
+        (v.earth_longitude_deg + kHalfCircleDeg) * kPi / kHalfCircleDeg;
+    v.sun_dec_deg = Store(Sin(opposite_longitude_rad) * kSunDeclinationAmplitudeDeg);
+
+    report.AddLine("");
+    report.AddLine("Sonne");
+    report.AddLine(FormatReal("Rektaszension\t%.8f h", v.sun_ra_h, formats));
+    report.AddLine(FormatReal("Deklination\t%.8f°", v.sun_dec_deg, formats));
+
+    // The Earth's centre as seen from the Sun; the observer offset block starts from here.
+    v.place_ra_h = Store(v.earth_longitude_deg / kDegreesPerHour);
+    v.place_dec_deg = Store(Sin(opposite_longitude_rad) * -kSunDeclinationAmplitudeDeg);
+
+    v.hour_angle_rad = Store(v.sidereal_time_h / kHoursPerHalfTurn * kPi -
+                             v.sun_ra_h / kHoursPerHalfTurn * kPi);
+    if (v.hour_angle_rad < 0) v.hour_angle_rad = Store(kTwoPi + v.hour_angle_rad);
+
+    HorizonAltitude(v.hour_angle_rad, Store(kPi * v.sun_dec_deg / kHalfCircleDeg),
+                    outcome.input.latitude_deg, v.sun_altitude_rad);
+
+    const long double altitude_deg = v.sun_altitude_rad * kHalfCircleDeg / kPi;
+    report.AddLine(FormatReal("Hoehe\t\t%.8f°", altitude_deg, formats));
+    report.AddLine(FormatReal("Polabstand\t%.8f°", kRightAngleDeg - altitude_deg, formats));
+    report.AddLine("Entfernung Erde-Sonne");
+    report.AddLine("\t\t" + RealToText(v.sun_distance_au, formats) + " AE");
+}
+
+}  // namespace zx
