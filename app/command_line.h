@@ -1,0 +1,35 @@
+// The program's command line without a window: `zenitrix report` and friends.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "runtime/date_time.h"
+#include "runtime/locale_formats.h"
+
+namespace zx {
+
+// What a command needs from outside, so that tests can replace each part.
+struct CommandContext {
+    LocaleFormats formats;
+    std::function<DateTimeValue()> clock_now = ClockNow;  // local date and time
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+};
+
+// Exit statuses of the commands.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitInputError = 1;  // the input could not be used
+inline constexpr int kExitUsage = 2;       // the command line itself is wrong
+
+// `zenitrix report [options]`; args are the words after "report".
+int ReportCommand(const std::vector<std::string>& args, CommandContext& context);
+
+// The texts the window starts with, written with the locale's decimal separator.
+std::string DefaultLongitudeText(const LocaleFormats& formats);
+std::string DefaultLatitudeText(const LocaleFormats& formats);
+std::string DefaultHeightText();
+
+}  // namespace zx

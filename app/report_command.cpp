@@ -1,0 +1,147 @@
+// `zenitrix report`: one calculation run from the command line, for scripts.
+//
+// Each option's text goes through exactly the conversion its window field goes through,
+// under the environment's locale. Omitted place options take the window's defaults and
+// omitted date and time options the clock, as the window does when it opens. The report
+// goes to standard output byte for byte; an unusable input writes the error box's text
+// to standard error and nothing to standard output.
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "run/calculation_run.h"
+#include "runtime/conversions.h"
+#include "runtime/error.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::string_view kReportUsage =
+    "Usage: zenitrix report [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
+    "                       [--day TEXT] [--month TEXT] [--year TEXT]\n"
+    "                       [--hour TEXT] [--minute TEXT] [--second TEXT] [--kronos]\n"
+    "\n"
+    "Computes one report, as the button \"Berechnung\" does, and writes it to standard\n"
+    "output (UTF-8, every line ending in CR LF).\n"
+    "\n"
+    "  --longitude TEXT  geographic longitude in degrees, east positive (default 12,97)\n"
+    "  --latitude TEXT   geographic latitude in degrees, north positive (default 50,98)\n"
+    "  --height TEXT     height above sea level in metres (default 290)\n"
+    "  --day, --month, --year, --hour, --minute, --second TEXT\n"
+    "                    the moment in Universal Time, whole numbers (default: the\n"
+    "                    computer's clock, as the window fills them)\n"
+    "  --kronos          append the fixed point Kronos\n"
+    "  --help            show this text\n"
+    "\n"
+    "Numbers are read with the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
+    "LANG), as in the window: under de_DE.UTF-8 write 12,97, under en_US.UTF-8 12.97.\n"
+    "Exit status: 0 report written, 1 an input could not be used (the message goes to\n"
+    "standard error), 2 wrong command line.\n";
+
+struct TextOption {
+    std::string_view name;
+    std::string FieldTexts::*field;
+};
+
+constexpr std::array<TextOption, 9> kTextOptions{{
+    {"--longitude", &FieldTexts::longitude},
+    {"--latitude", &FieldTexts::latitude},
+    {"--height", &FieldTexts::height},
+    {"--day", &FieldTexts::day},
+    {"--month", &FieldTexts::month},
+    {"--year", &FieldTexts::year},
+    {"--hour", &FieldTexts::hour},
+    {"--minute", &FieldTexts::minute},
+    {"--second", &FieldTexts::second},
+}};
+
+int UsageError(CommandContext& context, std::string_view problem) {
+    *context.err << "zenitrix report: " << problem << "\n\n" << kReportUsage;
+    return kExitUsage;
+}
+
+// Date and time fields as the window fills them from the clock: no leading zeros,
+// milliseconds dropped.
+void FillFromClock(FieldTexts& fields, const std::array<bool, 9>& given, DateTimeValue now) {
+    const CalendarDate date = SplitDate(now);
+    const TimeOfDay time = SplitTime(now);
+    const std::array<std::pair<std::size_t, int>, 6> clock_fields{{
+        {3, date.day}, {4, date.month}, {5, date.year},
+        {6, time.hour}, {7, time.minute}, {8, time.second},
+    }};
+    for (const auto& [index, value] : clock_fields) {
+        if (!given[index]) fields.*kTextOptions[index].field = IntegerToText(value);
+    }
+}
+
+}  // namespace
+
+std::string DefaultLongitudeText(const LocaleFormats& formats) {
+    return "12" + formats.decimal_separator + "97";
+}
+std::string DefaultLatitudeText(const LocaleFormats& formats) {
+    return "50" + formats.decimal_separator + "98";
+}
+std::string DefaultHeightText() { return "290"; }
+
+int ReportCommand(const std::vector<std::string>& args, CommandContext& context) {
+    FieldTexts fields;
+    std::array<bool, 9> given{};
+    bool kronos = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            *context.out << kReportUsage;
+            return kExitOk;
+        }
+        if (arg == "--kronos") {
+            kronos = true;
+            continue;
+        }
+        bool known = false;
+        for (std::size_t k = 0; k < kTextOptions.size(); ++k) {
+            const std::string_view name = kTextOptions[k].name;
+            std::string value;
+            if (arg == name) {
+                if (i + 1 >= args.size()) {
+                    return UsageError(context, "option " + std::string(name) + " needs a text");
+                }
+                value = args[++i];
+            } else if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                       arg[name.size()] == '=') {
+                value = std::string(arg.substr(name.size() + 1));
+            } else {
+                continue;
+            }
+            fields.*kTextOptions[k].field = std::move(value);
+            given[k] = true;
+            known = true;
+            break;
+        }
+        if (!known) return UsageError(context, "unknown option '" + std::string(arg) + "'");
+    }
+
+    if (!given[0]) fields.longitude = DefaultLongitudeText(context.formats);
+    if (!given[1]) fields.latitude = DefaultLatitudeText(context.formats);
+    if (!given[2]) fields.height = DefaultHeightText();
+    if (!std::all_of(given.begin() + 3, given.end(), [](bool g) { return g; })) {
+        FillFromClock(fields, given, context.clock_now());
+    }
+
+    std::string report;
+    try {
+        report = CalculationRun(fields, kronos, context.formats);
+    } catch (const Error& error) {
+        *context.err << ErrorBoxText(error.what()) << "\n";
+        return kExitInputError;
+    }
+    *context.out << report;
+    context.out->flush();
+    return kExitOk;
+}
+
+}  // namespace zx
