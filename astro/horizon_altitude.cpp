@@ -1,0 +1,45 @@
+// HorizonAltitude: altitude of a body above the horizon, from hour angle, declination
+// and the observer's latitude.
+//
+// Inputs: hour angle H and declination (radians), latitude (degrees, converted here).
+// Output: altitude h (radians, from -pi/2 to +pi/2).
+//
+// sin h = sin lat sin dec + cos lat cos dec cos H, evaluated in extended precision and
+// stored as a double; that double is tested and used. The latitude in radians is not
+// stored. No refraction, parallax or disc size. A stored sine beyond +-1 (strictly)
+// gives the double nearest to +pi/2 for either sign, without an arc sine; a sine of
+// exactly +-1 goes through the arc sine and gives +-pi/2 as well. Rounding in extended
+// precision cannot carry the sum a whole double ulp beyond 1, so that branch is a
+// guard for the arc sine rather than a case real inputs reach. A latitude of 2^63
+// radians or more has sine and cosine 0, and the altitude is then 0.
+#include "astro/horizon_altitude.h"
+
+#include <cmath>
+
+#include "astro/math.h"
+#include "runtime/float_model.h"
+
+namespace zx {
+
+namespace {
+
+constexpr long double kDegreesPerHalfTurn = 180.0L;  // degrees
+constexpr double kRightAngle = 1.5707963267948966;   // radians: the double nearest to pi/2
+
+}  // namespace
+
+double AltitudeFromSine(double sine_altitude) {
+    if (std::fabs(sine_altitude) > 1.0) return kRightAngle;
+    return Store(ArcSin(sine_altitude));
+}
+
+void HorizonAltitude(double hour_angle_rad, double declination_rad, double latitude_deg,
+                     double& altitude_rad) {
+    const long double latitude_rad = latitude_deg * kPi / kDegreesPerHalfTurn;
+    const double sine_altitude =
+        Store(Sin(latitude_rad) * Sin(declination_rad) +
+              Cos(latitude_rad) * Cos(declination_rad) * Cos(hour_angle_rad));
+    altitude_rad = AltitudeFromSine(sine_altitude);
+}
+
+}  // namespace zx

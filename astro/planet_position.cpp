@@ -1,0 +1,93 @@
+// PlanetPosition: heliocentric ecliptic longitude and radius vector of the Earth.
+//
+// Input: Julian date JD (days). Outputs: longitude L (degrees) and radius vector R
+// (AU); optionally also L0, the longitude before the precession term.
+//
+// The elements come from EarthElements for T = (JD - 2451545) / 36525 centuries, the
+// eccentric anomaly from SolveKepler. R = (1 - cos E e) a. The true anomaly is
+// 2 arctan(k sin(E/2) / cos(E/2)) with k = sqrt|(1 + e) / (1 - e)|, the product k sin(E/2)
+// formed first; the absolute value keeps k real for e > 1, and e = 1 raises the
+// division by zero. The longitude uses the general formula with inclination and node
+// (both 0 for the Earth), brought into 0 to 360 as L0, and is then moved back by
+// 0.01396 degrees per Julian year after JD 2451545.0. L is corrected by at most one
+// turn each way, so beyond about 25788 years from 2000 it leaves 0 to 360.
+//
+// Values are stored as doubles exactly at the points marked Store(); everything between
+// is extended. The 15th significant digit of R depends on these points.
+//
+// Far dates: the cosines divided by are never exactly 0 below 2^63 radians; once the
+// argument of latitude reaches 2^63 radians (|JD| near 10^20) sine and cosine are 0 and
+// the quotient raises the invalid operation.
+#include "astro/planet_position.h"
+
+#include <cmath>
+
+#include "astro/earth_elements.h"
+#include "astro/math.h"
+#include "astro/solve_kepler.h"
+#include "runtime/float_model.h"
+
+namespace zx {
+
+namespace {
+
+constexpr long double kJ2000Jd = 2451545.0L;         // days: JD of 2000-01-01 12 h
+constexpr long double kDaysPerCentury = 36525.0L;    // days per Julian century
+constexpr long double kDaysPerYear = 365.25L;        // days per Julian year
+constexpr long double kPrecessionRate = 0.01396L;    // degrees per Julian year
+constexpr long double kDegreesPerHalfTurn = 180.0L;  // degrees
+constexpr long double kDegreesPerTurn = 360.0L;      // degrees
+
+}  // namespace
+
+void PlanetPosition(double julian_date, double& longitude_deg, double& radius_au,
+                    double& unprecessed_longitude_deg) {
+    const double t_centuries = Store((julian_date - kJ2000Jd) / kDaysPerCentury);
+
+    double semi_major_axis_au = 0.0, eccentricity = 0.0, inclination_deg = 0.0, node_deg = 0.0,
+           perihelion_deg = 0.0, mean_anomaly_deg = 0.0;
+    EarthElements(t_centuries, semi_major_axis_au, eccentricity, inclination_deg, node_deg,
+                  perihelion_deg, mean_anomaly_deg);
+
+    const double mean_anomaly_rad = Store(kPi * mean_anomaly_deg / kDegreesPerHalfTurn);
+    const double eccentric_anomaly_rad = SolveKepler(mean_anomaly_rad, eccentricity);
+
+    const double radius =
+        Store((1.0L - Cos(eccentric_anomaly_rad) * eccentricity) * semi_major_axis_au);
+
+    const long double k = Sqrt(std::fabs((1.0L + eccentricity) / (1.0L - eccentricity)));
+    CheckFloat();
+    const long double half_anomaly_rad = eccentric_anomaly_rad / 2.0L;
+    const double true_anomaly_rad =
+        Store(2.0L * ArcTan(k * Sin(half_anomaly_rad) / Cos(half_anomaly_rad)));
+    const double true_anomaly_deg = Store(true_anomaly_rad * kDegreesPerHalfTurn / kPi);
+
+    const double latitude_argument_deg = Store(true_anomaly_deg + perihelion_deg - node_deg);
+    const double latitude_argument_rad = Store(kPi * latitude_argument_deg / kDegreesPerHalfTurn);
+    const double inclination_rad = Store(kPi * inclination_deg / kDegreesPerHalfTurn);
+
+    const long double cos_argument = Cos(latitude_argument_rad);
+    const double in_plane_deg =
+        Store(ArcTan(Cos(inclination_rad) * Sin(latitude_argument_rad) / cos_argument) *
+              kDegreesPerRadian);
+
+    double unprecessed_deg = Store(node_deg + in_plane_deg);
+    if (cos_argument < 0.0L) unprecessed_deg = Store(unprecessed_deg + kDegreesPerHalfTurn);
+    if (unprecessed_deg < 0.0) unprecessed_deg = Store(unprecessed_deg + kDegreesPerTurn);
+
+    double precessed_deg =
+        Store((kJ2000Jd - julian_date) * kPrecessionRate / kDaysPerYear + unprecessed_deg);
+    if (precessed_deg < 0.0) precessed_deg = Store(precessed_deg + kDegreesPerTurn);
+    if (precessed_deg > 360.0) precessed_deg = Store(precessed_deg - kDegreesPerTurn);
+
+    longitude_deg = precessed_deg;
+    radius_au = radius;
+    unprecessed_longitude_deg = unprecessed_deg;
+}
+
+void PlanetPosition(double julian_date, double& longitude_deg, double& radius_au) {
+    double unprecessed_longitude_deg = 0.0;
+    PlanetPosition(julian_date, longitude_deg, radius_au, unprecessed_longitude_deg);
+}
+
+}  // namespace zx
