@@ -33,7 +33,15 @@ DateTimeValue EncodeDateValue(std::int32_t year, std::int32_t month, std::int32_
 DateTimeValue EncodeTimeValue(std::int32_t hour, std::int32_t minute, std::int32_t second,
                               std::int32_t millisecond);
 
+// The date and time together: the date's value plus the time of day, or minus it for a
+// date before 30 December 1899 (the fraction always counts forward from midnight).
+// Either part's errors as above.
+DateTimeValue EncodeDateTimeValue(const CalendarDate& date, const TimeOfDay& time);
+
+// The calendar date of the value's whole days (truncated toward zero). A value
+// outside 1 January 1 to 31 December 9999, or not finite, gives all zeros.
 CalendarDate SplitDate(DateTimeValue value);
+// The time of day as TimeToText takes it, keeping the milliseconds; not finite gives zeros.
 TimeOfDay SplitTime(DateTimeValue value);
 
 // Through the short date pattern; German settings give "07.03.2024".
