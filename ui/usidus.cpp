@@ -1,0 +1,253 @@
+// The main window: controls at their positions at 96 dpi, the four handlers and the
+// refresh timer.
+//
+// Positions and sizes are device-independent pixels; Qt scales them on screens of
+// higher resolution. Labels size themselves to their captions in the window's font,
+// so a wider fallback font does not clip them.
+#include "ui/usidus.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "run/calculation_run.h"
+#include "runtime/conversions.h"
+#include "runtime/error.h"
+#include "ui/error_box.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kClientWidth = 671;      // px
+constexpr int kClientHeight = 599;     // px
+constexpr int kFontPixelSize = 13;     // px, 10 pt at 96 dpi
+constexpr int kRefreshInterval = 500;  // ms
+
+// Verdana where installed; DejaVu Sans is the close sans-serif of most Linux systems.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixelSize);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, int left_px, int top_px) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->move(left_px, top_px);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, int top_px) {
+    constexpr int kLeft = 128, kWidth = 121, kHeight = 24;  // px
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(kLeft, top_px, kWidth, kHeight);
+    return edit;
+}
+
+std::string FieldText(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+QString NumberText(int value) {
+    return QString::fromStdString(IntegerToText(value));
+}
+
+// The report ends every line in "\r\n"; the text area shows a line break for "\n".
+QString ReportForDisplay(const std::string& report) {
+    QString text = QString::fromStdString(report);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+Tfsidus::Tfsidus(const LocaleFormats& formats, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      formats_(formats),
+      clock_date_(ClockDate),
+      clock_now_(ClockNow),
+      error_box_([this](const QString& text) { ShowErrorBox(this, text); }),
+      read_locale_(ReadLocaleFormats) {
+    setObjectName(QStringLiteral("fsidus"));
+    setWindowTitle(QStringLiteral("Galaktische Koordinaten"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(WindowFont());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    CreateControls();
+}
+
+void Tfsidus::CreateControls() {
+    // The longitude and latitude defaults carry the locale's decimal separator.
+    const QString separator = QString::fromStdString(formats_.decimal_separator);
+    const QString twenty = QStringLiteral("20");
+
+    Label1 = MakeLabel(this, "geograf.Länge", 24, 24);
+    Edit1 = MakeEdit(this, QStringLiteral("12") + separator + QStringLiteral("97"), 20);
+    Label2 = MakeLabel(this, "geograf.Breite", 24, 56);
+    Edit2 = MakeEdit(this, QStringLiteral("50") + separator + QStringLiteral("98"), 52);
+    Label3 = MakeLabel(this, "Datum    Tag", 24, 128);
+    Edit3 = MakeEdit(this, twenty, 124);
+    Label4 = MakeLabel(this, "Monat", 72, 160);
+    Edit4 = MakeEdit(this, twenty, 156);
+    Label5 = MakeLabel(this, "Jahr", 88, 192);
+    Edit5 = MakeEdit(this, twenty, 188);
+    Label6 = MakeLabel(this, "UT    Stunden", 24, 232);
+    Edit6 = MakeEdit(this, twenty, 228);
+    Label7 = MakeLabel(this, "Minuten", 64, 264);
+    Edit7 = MakeEdit(this, twenty, 260);
+    Label8 = MakeLabel(this, "Sekunden", 56, 296);
+    Edit8 = MakeEdit(this, twenty, 292);
+
+    // Not a default button: Enter in a field starts nothing.
+    Button1 = new QPushButton(QStringLiteral("Berechnung"), this);
+    Button1->setGeometry(128, 400, 121, 25);
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+
+    // Editable; Tab moves the focus on, so the report's tabs align at the default
+    // tab stops and are never typed by the focus chain.
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(272, 20, 385, 565);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Aktualisieren"), this);
+    CheckBox1->setGeometry(128, 336, 121, 17);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kRefreshInterval);
+
+    CheckBox2 = new QCheckBox(QStringLiteral("Kronos"), this);
+    CheckBox2->setGeometry(128, 360, 97, 17);
+
+    Label9 = MakeLabel(this, "Höhe über NN", 24, 88);
+    Edit9 = MakeEdit(this, QStringLiteral("290"), 84);
+
+    // The height field, third from the top, comes last in the focus order.
+    QWidget* const focus_order[] = {Edit1, Edit2,   Edit3, Edit4,     Edit5,     Edit6, Edit7,
+                                    Edit8, Button1, Memo1, CheckBox1, CheckBox2, Edit9};
+    for (std::size_t i = 1; i < std::size(focus_order); ++i) {
+        setTabOrder(focus_order[i - 1], focus_order[i]);
+    }
+    Edit1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, &Tfsidus::Button1Click);
+    // clicked comes from the user only (mouse or keyboard), not from setChecked.
+    connect(CheckBox1, &QCheckBox::clicked, this, &Tfsidus::CheckBox1Click);
+    connect(Timer1, &QTimer::timeout, this, &Tfsidus::Timer1Timer);
+}
+
+void Tfsidus::SetClock(ClockReading date, ClockReading now) {
+    clock_date_ = std::move(date);
+    clock_now_ = std::move(now);
+}
+
+void Tfsidus::SetErrorBoxShower(ErrorBoxShower shower) {
+    error_box_ = std::move(shower);
+}
+
+void Tfsidus::SetLocaleReader(LocaleReader reader) {
+    read_locale_ = std::move(reader);
+}
+
+bool Tfsidus::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    // Only the first activation counts: switching back to the window, restoring it or
+    // closing an error box leaves the fields alone.
+    if (e->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+    return handled;
+}
+
+void Tfsidus::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LocaleChange) {
+        formats_ = read_locale_();
+    }
+    QWidget::changeEvent(e);
+}
+
+void Tfsidus::FormActivate() {
+    // Memo1 needs no switch for flicker-free painting: Qt widgets always paint into
+    // an off-screen buffer first.
+    FillDateTimeFields();
+}
+
+void Tfsidus::FillDateTimeFields() {
+    // Two readings, as the date and the time of day come from separate clock calls.
+    const CalendarDate date = SplitDate(clock_date_());
+    const TimeOfDay time = SplitTime(clock_now_());
+    Edit3->setText(NumberText(date.day));
+    Edit4->setText(NumberText(date.month));
+    Edit5->setText(NumberText(date.year));
+    Edit6->setText(NumberText(time.hour));
+    Edit7->setText(NumberText(time.minute));
+    Edit8->setText(NumberText(time.second));
+}
+
+void Tfsidus::Button1Click() {
+    const FieldTexts fields{FieldText(Edit1), FieldText(Edit2), FieldText(Edit9),
+                            FieldText(Edit3), FieldText(Edit4), FieldText(Edit5),
+                            FieldText(Edit6), FieldText(Edit7), FieldText(Edit8)};
+    std::string report;
+    try {
+        report = CalculationRun(fields, CheckBox2->isChecked(), formats_);
+    } catch (const Error& error) {
+        // A failed run leaves Memo1 with the report of the last successful one.
+        ShowError(error.what());
+        return;
+    }
+    Memo1->setPlainText(ReportForDisplay(report));
+}
+
+void Tfsidus::CheckBox1Click() {
+    if (!CheckBox1->isChecked()) {
+        Timer1->stop();
+        return;
+    }
+    // start() also restarts a running period: the first tick comes a full interval
+    // after the box is ticked, and nothing runs at once.
+    Timer1->start();
+    if (!Timer1->isActive()) {
+        // The box stays ticked; unticking and ticking again retries.
+        ShowError("Not enough timers available");
+    }
+}
+
+void Tfsidus::Timer1Timer() {
+    // The error box runs an event loop of its own, so ticks keep arriving while it is
+    // open. Such a tick is dropped whole, neither refilling the fields nor running:
+    // boxes never pile up, and the fields keep the values of the run whose error is
+    // on screen. The ticks after the box is closed go on as before.
+    if (error_box_open_) return;
+    FillDateTimeFields();
+    Button1Click();
+}
+
+void Tfsidus::ShowError(const std::string& message) {
+    error_box_open_ = true;
+    error_box_(QString::fromStdString(ErrorBoxText(message)));
+    error_box_open_ = false;
+}
+
+}  // namespace zx

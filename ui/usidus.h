@@ -1,0 +1,103 @@
+// The main window "Galaktische Koordinaten": nine input fields, the button
+// "Berechnung" that starts a calculation run, the report area Memo1, and the check
+// boxes "Aktualisieren" (refresh from the clock every 500 ms) and "Kronos".
+//
+// The window keeps no calculation state: every value a run reads lives in a control,
+// and a run replaces the whole text of Memo1 or, on failure, leaves it alone and
+// shows the error box. The locale formats it holds are configuration: read at
+// start-up and again whenever the system announces changed settings.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "runtime/date_time.h"
+#include "runtime/locale_formats.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace zx {
+
+class Tfsidus : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Reads the local clock: today's date (no fraction), or date and time to the ms.
+    using ClockReading = std::function<DateTimeValue()>;
+    // Shows the final text of an error box and returns when the box is closed.
+    using ErrorBoxShower = std::function<void(const QString& text)>;
+    using LocaleReader = std::function<LocaleFormats()>;
+
+    // The default texts of the longitude and latitude fields use the decimal
+    // separator of `formats`, so that the first run converts them in every locale.
+    explicit Tfsidus(const LocaleFormats& formats, QWidget* parent = nullptr);
+
+    // The controls, owned by the window.
+    QLabel* Label1;
+    QLineEdit* Edit1;  // geographic longitude, degrees
+    QLabel* Label2;
+    QLineEdit* Edit2;  // geographic latitude, degrees
+    QLabel* Label3;
+    QLineEdit* Edit3;  // day
+    QLabel* Label4;
+    QLineEdit* Edit4;  // month
+    QLabel* Label5;
+    QLineEdit* Edit5;  // year
+    QLabel* Label6;
+    QLineEdit* Edit6;  // hours
+    QLabel* Label7;
+    QLineEdit* Edit7;  // minutes
+    QLabel* Label8;
+    QLineEdit* Edit8;  // seconds
+    QPushButton* Button1;
+    QPlainTextEdit* Memo1;
+    QCheckBox* CheckBox1;  // "Aktualisieren"
+    QTimer* Timer1;
+    QCheckBox* CheckBox2;  // "Kronos"
+    QLabel* Label9;
+    QLineEdit* Edit9;  // height above sea level, metres
+
+    // The first activation of the window fills the date and time fields.
+    void FormActivate();
+    // One calculation run on the current field texts.
+    void Button1Click();
+    // Timer1 runs exactly while "Aktualisieren" is ticked.
+    void CheckBox1Click();
+    // Refills the date and time fields, then runs Button1Click.
+    void Timer1Timer();
+
+    // Writes the local date and time into Edit3..Edit8, without leading zeros; the
+    // milliseconds are dropped.
+    void FillDateTimeFields();
+
+    const LocaleFormats& Formats() const { return formats_; }
+
+    // Replacements for tests: the clock, the error box and the locale reader.
+    void SetClock(ClockReading date, ClockReading now);
+    void SetErrorBoxShower(ErrorBoxShower shower);
+    void SetLocaleReader(LocaleReader reader);
+
+  protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+  private:
+    void CreateControls();
+    void ShowError(const std::string& message);
+
+    LocaleFormats formats_;
+    ClockReading clock_date_;
+    ClockReading clock_now_;
+    ErrorBoxShower error_box_;
+    LocaleReader read_locale_;
+    bool activated_ = false;
+    bool error_box_open_ = false;
+};
+
+}  // namespace zx
