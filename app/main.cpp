@@ -20,11 +20,12 @@ constexpr std::string_view kHelpText =
     "       zenitrix --version        show the version\n"
     "       zenitrix --help           show this text\n"
     "\n"
-    "Zenitrix computes, for a place on Earth and a moment in Universal Time, the Julian\n"
-    "date, the sidereal time, the Sun's position and distance, and the place seen from\n"
-    "the Sun in equatorial, galactic and ecliptic coordinates.\n"
+    "Zenitrix computes, for a place on Earth and a moment in Universal Time, the\n"
+    "Julian date, the sidereal time, the Sun's position and distance, and the place\n"
+    "seen from the Sun in equatorial, galactic and ecliptic coordinates.\n"
     "\n"
-    "'zenitrix report --help' lists the options of the report.\n";
+    "'zenitrix report --help' lists the options of the report; 'man zenitrix'\n"
+    "describes the window, the commands and the locale rules.\n";
 
 }  // namespace
 
