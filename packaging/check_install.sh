@@ -135,8 +135,8 @@ for prefix in "$@"; do
     if [ -e "$page" ]; then
         expect_silent "groff -ww" groff -ww -z -man -Tutf8 "$page"
         status=0
-        rendered=$(LC_ALL=C.UTF-8 MANWIDTH=$screen_columns man --warnings=w -l "$page" \
-            2>"$stage/man.err") || status=$?
+        rendered=$(LC_ALL=C.UTF-8 MANWIDTH=$screen_columns MAN_DISABLE_SECCOMP=1 \
+            man --warnings=w -l "$page" 2>"$stage/man.err") || status=$?
         if ((status != 0)) || [ -s "$stage/man.err" ]; then
             fail "man --warnings=w -l: exit status $status"
             cat "$stage/man.err" >&2
