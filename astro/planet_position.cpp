@@ -15,9 +15,9 @@
 // Values are stored as doubles exactly at the points marked Store(); everything between
 // is extended. The 15th significant digit of R depends on these points.
 //
-// Far dates: the cosines divided by are never exactly 0 below 2^63 radians; once the
-// argument of latitude reaches 2^63 radians (|JD| near 10^20) sine and cosine are 0 and
-// the quotient raises the invalid operation.
+// Far dates: no error up to |JD| of about 10^25 (e far outside [0, 1), L far outside
+// 0 to 360). Beyond, the argument of latitude reaches 2^63 radians, where sine and
+// cosine are 0, and the quotient 0 / 0 raises the invalid operation.
 #include "astro/planet_position.h"
 
 #include <cmath>
