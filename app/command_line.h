@@ -1,6 +1,7 @@
 // The program's command line without a window: `zenitrix report` and friends.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -11,12 +12,21 @@
 
 namespace zx {
 
+struct AltitudePlotData;
+
 // What a command needs from outside, so that tests can replace each part.
 struct CommandContext {
     LocaleFormats formats;
     std::function<DateTimeValue()> clock_now = ClockNow;  // local date and time
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // `zenitrix table`: progress goes to err only when it is a terminal.
+    bool err_is_terminal = false;
+    std::function<std::chrono::steady_clock::time_point()> steady_now =
+        std::chrono::steady_clock::now;
+    // Renders the chart of `zenitrix table --plot` as PNG bytes; unset where the program
+    // is built without QtGui. Throws std::runtime_error when it cannot render.
+    std::function<std::string(const AltitudePlotData&)> render_altitude_plot = nullptr;
 };
 
 // Exit statuses of the commands.
@@ -26,6 +36,9 @@ inline constexpr int kExitUsage = 2;       // the command line itself is wrong
 
 // `zenitrix report [options]`; args are the words after "report".
 int ReportCommand(const std::vector<std::string>& args, CommandContext& context);
+
+// `zenitrix table [options]`: a series of runs as CSV; args are the words after "table".
+int TableCommand(const std::vector<std::string>& args, CommandContext& context);
 
 // The texts the window starts with, written with the locale's decimal separator.
 std::string DefaultLongitudeText(const LocaleFormats& formats);

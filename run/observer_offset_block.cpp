@@ -79,6 +79,8 @@ void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
     v.place_ra_h =
         Store(v.ra_angle_rad * kHalfCircleDeg / kPi / kDegreesPerHour + v.place_ra_h);
     v.place_dec_deg = Store(v.dec_angle_rad * kHalfCircleDeg / kPi + v.place_dec_deg);
+    outcome.place_ra_h = v.place_ra_h;
+    outcome.place_dec_deg = v.place_dec_deg;
 
     report.AddLine("");
     report.AddLine("heliozentrische Koordinaten des Ortes");

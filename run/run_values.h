@@ -44,6 +44,10 @@ struct RunOutcome {
     RunValues values;
     // False when the observer offset block ended early; the values below are then unset.
     bool offset_complete = false;
+    // The place seen from the Sun; kept here because the Kronos block reuses the working
+    // values place_ra_h and place_dec_deg.
+    double place_ra_h = 0;
+    double place_dec_deg = 0;
     double galactic_longitude_deg = 0;  // of the place
     double galactic_latitude_deg = 0;
     double ecliptic_longitude_deg = 0;

@@ -1,0 +1,27 @@
+// The chart of `zenitrix table --plot`: the Sun's altitude against Universal Time, with
+// the horizon line, German axis titles, and the place and time range in the title.
+//
+// Drawn with QtGui's painter into an image; no window and no display are needed.
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <string>
+
+#include "app/altitude_trace.h"
+
+namespace zx {
+
+inline constexpr int kAltitudePlotWidthPx = 1200;
+inline constexpr int kAltitudePlotHeightPx = 700;
+inline constexpr QRgb kAltitudePlotCurveRgb = 0xffd9480f;    // the altitude curve
+inline constexpr QRgb kAltitudePlotHorizonRgb = 0xff1c3d6e;  // the horizon line
+
+// Draws the chart. Text needs a QGuiApplication, which the caller provides.
+QImage RenderAltitudePlot(const AltitudePlotData& data);
+
+// The chart as PNG bytes. Creates an offscreen QGuiApplication for the rest of the
+// process when none exists. Throws std::runtime_error when the chart cannot be drawn.
+std::string AltitudePlotPng(const AltitudePlotData& data);
+
+}  // namespace zx

@@ -1,0 +1,26 @@
+// The CSV text of `zenitrix table`: one header row, then one row per calculation run.
+//
+// RFC 4180: fields separated by commas, every row ending in CR LF. No field needs
+// quoting: the moment and the numbers hold no comma, quote or line break. Numbers use
+// "." whatever the locale and the fewest digits that read back to the same double.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_values.h"
+
+namespace zx {
+
+// The Sun's altitude in degrees, evaluated as the report evaluates it, rounded to double.
+double SunAltitudeDeg(const RunOutcome& outcome);
+
+// The header row, CR LF included; the four Kronos columns only when asked for.
+std::string TableCsvHeader(bool kronos);
+
+// Appends the row of one run: the moment as given ("2020-03-20T12:00:00Z"), then its
+// values in the order of the header. The columns of the observer offset block are empty
+// when that block ended early, the Kronos columns absent when the run had no Kronos block.
+void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunOutcome& outcome);
+
+}  // namespace zx
