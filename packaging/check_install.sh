@@ -103,6 +103,14 @@ for prefix in "$@"; do
     outside=$(find "$destdir" \( -type f -o -type l \) ! -path "$root/*")
     [ -z "$outside" ] || fail "installed outside the prefix $prefix: $outside"
 
+    # Uninstalling removes what install_manifest.txt lists (without the DESTDIR), so it
+    # must list every installed file.
+    staged=$(find "$destdir" \( -type f -o -type l \) -printf '/%P\n' | sort)
+    listed=$(sort "$manifest")
+    [ "$staged" = "$listed" ] ||
+        fail "install_manifest.txt does not list what was installed:" \
+            "$(diff <(echo "$listed") <(echo "$staged"))"
+
     # The entry names the program and the icon that the install provides.
     entry="$root/share/applications/zenitrix.desktop"
     if [ -e "$entry" ]; then
