@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zenitrix and runs every test: the test suite in a normal build, the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
-# Set ZX_SKIP_SANITIZE=1 to run only the normal build (quicker while working).
+# Set ZX_SKIP_SANITIZE=1 to skip the sanitizer pass and ZX_SKIP_FUZZ=1 to skip the fuzzers
+# (quicker while working); ZX_FUZZ_SECONDS sets the time of each fuzzer (default 60).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -24,4 +25,8 @@ if [ "${ZX_SKIP_SANITIZE:-0}" != 1 ]; then
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
+fi
+
+if [ "${ZX_SKIP_FUZZ:-0}" != 1 ]; then
+  bash "$root/scripts/fuzz.sh" "${ZX_FUZZ_SECONDS:-60}"
 fi
