@@ -58,9 +58,9 @@ TEST(ReportCommandTest, BadInputWritesTheErrorBoxTextAndNothingElse) {
     };
     const std::vector<Case> cases = {
         {{"--minute", "x"}, "'x' is not a valid integer value.\n"},
-        {{"--height", "1E400"}, "Floating point overflow\n"},
-        {{"--day", "31", "--month", "2"}, "Invalid argument to date encode\n"},
-        {{"--year", "67560"}, "Invalid argument to date encode\n"},
+        {{"--height", "1E400"}, "Floating point overflow.\n"},
+        {{"--day", "31", "--month", "2"}, "Invalid argument to date encode.\n"},
+        {{"--year", "67560"}, "Invalid argument to date encode.\n"},
         {{"--latitude", "50.98"}, "'50.98' is not a valid floating point value.\n"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -158,8 +159,8 @@ TEST(CalculationRunTest, HugeHeightEndsTheObserverOffsetBlockEarly) {
         EXPECT_FALSE(result.outcome.offset_complete);
         ASSERT_EQ(lines.size(), kronos ? 23u : 16u);
         EXPECT_EQ(lines[14], "Entfernung Ort-Erdmittelpunkt");
-        // 10^15 km plus the radius, to the double's eighth of a kilometre.
-        EXPECT_EQ(lines[15], "\t\t1000000000006361,875 km");
+        // 10^15 km plus the radius at this latitude (6361.517 km), to an eighth of a km.
+        EXPECT_EQ(lines[15], "\t\t1000000000006361,500 km");
         if (kronos) {
             EXPECT_EQ(lines[16], "");
             EXPECT_EQ(lines[17], "Äquatorkoordinaten von Kronos");
@@ -173,8 +174,12 @@ TEST(CalculationRunTest, EveryReportLineEndsInCarriageReturnLineFeed) {
     ASSERT_GE(report.size(), 2u);
     EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
     for (std::size_t i = 0; i < report.size(); ++i) {
-        if (report[i] == '\n') EXPECT_EQ(report[i - 1], '\r') << "at byte " << i;
-        if (report[i] == '\r') EXPECT_EQ(report[i + 1], '\n') << "at byte " << i;
+        if (report[i] == '\n') {
+            EXPECT_EQ(report[i - 1], '\r') << "at byte " << i;
+        }
+        if (report[i] == '\r') {
+            EXPECT_EQ(report[i + 1], '\n') << "at byte " << i;
+        }
     }
 }
 
