@@ -8,7 +8,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 namespace zx {
@@ -109,17 +108,32 @@ UtcMoment SecondsToMoment(std::int64_t seconds) {
 }
 
 std::string MomentToIsoText(const UtcMoment& m) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02dZ", m.year, m.month,
-                  m.day, m.hour, m.minute, m.second);
-    return buffer.data();
+    const MomentIsoChars chars = MomentToIsoChars(m);
+    return std::string(chars.data(), chars.size());
+}
+
+MomentIsoChars MomentToIsoChars(const UtcMoment& m) {
+    // Written digit by digit: this runs once per row of a table.
+    MomentIsoChars c{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0',
+                     'T', '0', '0', ':', '0', '0', ':', '0', '0', 'Z'};
+    const auto put = [&c](std::size_t end, int value, int digits) {
+        for (int i = 0; i < digits; ++i, value /= 10) {
+            c[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        }
+    };
+    put(3, m.year, 4);
+    put(6, m.month, 2);
+    put(9, m.day, 2);
+    put(12, m.hour, 2);
+    put(15, m.minute, 2);
+    put(18, m.second, 2);
+    return c;
 }
 
 std::string MomentToDisplayText(const UtcMoment& m) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d", m.year, m.month,
-                  m.day, m.hour, m.minute, m.second);
-    return buffer.data();
+    MomentIsoChars c = MomentToIsoChars(m);
+    c[10] = ' ';
+    return std::string(c.data(), c.size() - 1);  // without the "Z"
 }
 
 std::optional<std::int64_t> ParseStepSeconds(std::string_view text) {

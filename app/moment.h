@@ -6,6 +6,7 @@
 // series. Years run from 1 to 9999, the range the date encoder of a run accepts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ UtcMoment SecondsToMoment(std::int64_t seconds);
 
 // "2020-03-20T12:00:00Z".
 std::string MomentToIsoText(const UtcMoment& moment);
+using MomentIsoChars = std::array<char, 20>;
+MomentIsoChars MomentToIsoChars(const UtcMoment& moment);  // the same, without allocation
 
 // "2020-03-20 12:00:00", for people.
 std::string MomentToDisplayText(const UtcMoment& moment);

@@ -388,14 +388,16 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
         fields.hour = IntegerToText(moment.hour);
         fields.minute = IntegerToText(moment.minute);
         fields.second = IntegerToText(moment.second);
-        const std::string moment_text = MomentToIsoText(moment);
+        const MomentIsoChars moment_chars = MomentToIsoChars(moment);
+        const std::string_view moment_text(moment_chars.data(), moment_chars.size());
 
         RunResult result;
         try {
             result = RunCalculation(fields, options.kronos, context.formats);
         } catch (const Error& run_error) {
             progress.Finish(false);
-            return InputError(context, "at " + moment_text + ": " + ErrorBoxText(run_error.what()));
+            return InputError(
+                context, "at " + std::string(moment_text) + ": " + ErrorBoxText(run_error.what()));
         }
         AppendTableCsvRow(sink.buffer(), moment_text, result.outcome);
         if (plot) plot->trace.Add(moment_s, SunAltitudeDeg(result.outcome));

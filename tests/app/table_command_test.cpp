@@ -1,0 +1,694 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../run/run_test_support.h"
+#include "app/altitude_trace.h"
+#include "app/command_line.h"
+#include "app/moment.h"
+#include "run/calculation_run.h"
+#include "runtime/conversions.h"
+#include "runtime/date_time.h"
+
+namespace zx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+LocaleFormats PointFormats() {
+    LocaleFormats formats = test::GermanFormats();
+    formats.decimal_separator = ".";
+    return formats;
+}
+
+CommandRun Table(const std::vector<std::string>& args, CommandContext context) {
+    std::ostringstream out, err;
+    context.out = &out;
+    context.err = &err;
+    const int status = TableCommand(args, context);
+    return {status, out.str(), err.str()};
+}
+
+CommandRun Table(const std::vector<std::string>& args,
+                 const LocaleFormats& formats = PointFormats()) {
+    return Table(args, CommandContext{formats});
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
+         start = end + separator.size()) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The rows of a CSV text, split into fields; checks the CR LF ends on the way.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+    EXPECT_TRUE(csv.size() >= 2 && csv.substr(csv.size() - 2) == "\r\n") << "last CR LF";
+    std::vector<std::string> lines = Split(csv, "\r\n");
+    lines.pop_back();  // after the last CR LF
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        rows.push_back(Split(line, ","));
+    }
+    return rows;
+}
+
+// A private directory, removed with the test.
+class TempDir {
+  public:
+    TempDir() {
+        std::string name = (fs::temp_directory_path() / "zx_table_test.XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = name;
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---------------------------------------------------------------------------------------
+// Moments and steps
+
+TEST(TableMomentTest, ParsesStrictIso8601Only) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2020-03-20 12:34:56", true},
+        {"2020-03-20T12:34:56", true},
+        {"2020-03-20T12:34:56Z", true},
+        {"2000-02-29 00:00:00", true},   // divisible by 400: leap year
+        {"0001-01-01 00:00:00", true},   // first moment of the time line
+        {"9999-12-31 23:59:59", true},   // last
+        {"1900-02-29 00:00:00", false},  // divisible by 100: no leap year
+        {"2021-02-29 00:00:00", false},
+        {"2020-04-31 00:00:00", false},
+        {"2020-13-01 00:00:00", false},
+        {"2020-00-10 00:00:00", false},
+        {"2020-01-00 00:00:00", false},
+        {"0000-01-01 00:00:00", false},
+        {"10000-01-01 00:00:00", false},
+        {"2020-03-20 24:00:00", false},
+        {"2020-03-20 23:60:00", false},
+        {"2020-03-20 23:59:60", false},  // no leap seconds
+        {"2020-3-20 12:00:00", false},
+        {"2020-03-20 12:00", false},
+        {"2020-03-20", false},
+        {"2020-03-20  12:00:00", false},
+        {" 2020-03-20 12:00:00", false},
+        {"2020-03-20 12:00:00 ", false},
+        {"2020-03-20t12:00:00", false},
+        {"2020/03/20 12:00:00", false},
+        {"2020-03-20 12:00:00ZZ", false},
+        {"2020-03-20 12:00:00+01:00", false},
+        {"+020-03-20 12:00:00", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseMoment(c.text).has_value(), c.valid) << "'" << c.text << "'";
+    }
+    const UtcMoment m = *ParseMoment("2020-03-20T12:34:56Z");
+    EXPECT_EQ(MomentToIsoText(m), "2020-03-20T12:34:56Z");
+    EXPECT_EQ(MomentToDisplayText(m), "2020-03-20 12:34:56");
+}
+
+TEST(TableMomentTest, TimeLineHasKnownEpochsAndRoundTrips) {
+    struct Case {
+        const char* text;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {"0001-01-01 00:00:00", 0},
+        {"0001-01-02 00:00:01", 86401},
+        {"0001-03-01 00:00:00", 59 * 86400LL},
+        {"1970-01-01 00:00:00", 62135596800LL},  // the Unix epoch
+        {"2000-03-01 00:00:00", 63087465600LL},  // the day after a 400-year leap day
+        {"9999-12-31 23:59:59", 315537897599LL},
+    };
+    for (const Case& c : cases) {
+        const UtcMoment m = *ParseMoment(c.text);
+        EXPECT_EQ(MomentToSeconds(m), c.seconds) << c.text;
+        EXPECT_EQ(MomentToDisplayText(SecondsToMoment(c.seconds)), c.text);
+    }
+}
+
+// Every day from 0001-01-01 to 9999-12-31, against a calendar counted day by day.
+TEST(TableMomentTest, EveryDayOfTheTimeLineFollowsTheCalendar) {
+    const auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
+    const std::array<int, 12> lengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int year = 1, month = 1, day = 1;
+    for (std::int64_t d = 0;; ++d) {
+        const std::int64_t seconds = d * kSecondsPerDay + 12 * kSecondsPerHour + 34;
+        const UtcMoment m = SecondsToMoment(seconds);
+        if (m.year != year || m.month != month || m.day != day || m.hour != 12 || m.second != 34) {
+            FAIL() << "day " << d << " gives " << MomentToDisplayText(m) << ", want " << year << "-"
+                   << month << "-" << day;
+        }
+        if (MomentToSeconds(m) != seconds) FAIL() << "day " << d << " does not round-trip";
+        const int length = month == 2 && leap(year) ? 29 : lengths[month - 1];
+        if (++day > length) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                if (++year > 9999) break;
+            }
+        }
+    }
+}
+
+TEST(TableMomentTest, StepsArePositiveWholeNumbersWithAUnit) {
+    struct Case {
+        const char* text;
+        std::int64_t seconds;  // 0: rejected
+    };
+    const Case cases[] = {
+        {"1s", 1},
+        {"10m", 600},
+        {"2h", 7200},
+        {"1d", 86400},
+        {"007m", 420},
+        {"3652059d", 3652059 * 86400LL},  // the whole time line
+        {"0s", 0},
+        {"0m", 0},
+        {"-5m", 0},
+        {"+5m", 0},
+        {"5", 0},
+        {"m", 0},
+        {"", 0},
+        {"1.5h", 0},
+        {"10M", 0},
+        {"10 m", 0},
+        {" 10m", 0},
+        {"10min", 0},
+        {"3652060d", 0},  // longer than the time line
+        {"99999999999999999999s", 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::int64_t> step = ParseStepSeconds(c.text);
+        EXPECT_EQ(step.value_or(0), c.seconds) << "'" << c.text << "'";
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The CSV agrees with the report
+
+// How the report writes the value of a column: the line it stands on and its formatting.
+enum class Kind { kFormatted, kRealText, kTimeText };
+struct ColumnLine {
+    const char* column;
+    std::size_t line;  // index in the report of a complete run with Kronos
+    Kind kind;
+    const char* format;  // kFormatted: the format; kRealText, kTimeText: the line's prefix
+    const char* suffix;  // kRealText
+};
+
+constexpr std::array<ColumnLine, 22> kColumnLines{{
+    {"julian_date", 4, Kind::kRealText, "Julianisches Datum\t", ""},
+    {"sidereal_time_h", 5, Kind::kTimeText, "Sternzeit\t\t", ""},
+    {"sun_ra_h", 8, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
+    {"sun_dec_deg", 9, Kind::kFormatted, "Deklination\t%.8f°", ""},
+    {"sun_altitude_deg", 10, Kind::kFormatted, "Hoehe\t\t%.8f°", ""},
+    {"polar_distance_deg", 11, Kind::kFormatted, "Polabstand\t%.8f°", ""},
+    {"earth_sun_distance_au", 13, Kind::kRealText, "\t\t", " AE"},
+    {"centre_distance_km", 15, Kind::kFormatted, "\t\t%.3f km", ""},
+    {"ra_angle_deg", 17, Kind::kFormatted, "\t\t%.9f °", ""},
+    {"dec_angle_deg", 19, Kind::kFormatted, "\t\t%.9f °", ""},
+    {"place_sun_distance_au", 21, Kind::kRealText, "\t\t", " AE"},
+    {"difference_km", 22, Kind::kFormatted, "Differenz\t\t%.3f km", ""},
+    {"place_ra_h", 25, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
+    {"place_dec_deg", 26, Kind::kFormatted, "Deklination\t%.8f°", ""},
+    {"galactic_longitude_deg", 28, Kind::kFormatted, "Länge\t\t%.8f°", ""},
+    {"galactic_latitude_deg", 29, Kind::kFormatted, "Breite\t\t%.8f°", ""},
+    {"ecliptic_longitude_deg", 31, Kind::kFormatted, "Länge\t\t%.8f°", ""},
+    {"ecliptic_latitude_deg", 32, Kind::kFormatted, "Breite\t\t%.8f°", ""},
+    {"kronos_ra_h", 35, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
+    {"kronos_dec_deg", 36, Kind::kFormatted, "Deklination\t%.8f°", ""},
+    {"kronos_galactic_longitude_deg", 38, Kind::kFormatted, "Länge\t\t%.8f°", ""},
+    {"kronos_galactic_latitude_deg", 39, Kind::kFormatted, "Breite\t\t%.8f°", ""},
+}};
+constexpr std::size_t kFirstOffsetLine = 16;  // lines 16 to 32 need the complete block
+constexpr std::size_t kOffsetLines = 17;
+
+double ReadDouble(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
+    return value;
+}
+
+std::string AsReportWritesIt(const ColumnLine& c, double value, const LocaleFormats& formats) {
+    switch (c.kind) {
+        case Kind::kFormatted:
+            return FormatReal(c.format, value, formats);
+        case Kind::kRealText:
+            return c.format + RealToText(value, formats) + c.suffix;
+        case Kind::kTimeText:
+            return c.format + TimeToText(value / 24, formats);
+    }
+    return "";
+}
+
+// Checks every row of a --kronos table against the report of its moment, under the
+// formats the table was made with; returns the number of rows whose offset block ended.
+int ExpectRowsMatchReports(const std::string& csv, const FieldTexts& place,
+                           const LocaleFormats& formats) {
+    const auto rows = CsvRows(csv);
+    EXPECT_GE(rows.size(), 2u);
+    const std::vector<std::string>& header = rows[0];
+    EXPECT_EQ(header.size(), kColumnLines.size() + 1);
+    for (std::size_t k = 0; k < kColumnLines.size(); ++k) {
+        EXPECT_EQ(header[k + 1], kColumnLines[k].column);
+    }
+    int incomplete = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        EXPECT_EQ(row.size(), header.size()) << "row " << r;
+        if (row.size() != header.size()) continue;
+        const UtcMoment m = *ParseMoment(row[0]);
+        EXPECT_EQ(MomentToIsoText(m), row[0]);
+        FieldTexts fields = place;
+        fields.day = IntegerToText(m.day);
+        fields.month = IntegerToText(m.month);
+        fields.year = IntegerToText(m.year);
+        fields.hour = IntegerToText(m.hour);
+        fields.minute = IntegerToText(m.minute);
+        fields.second = IntegerToText(m.second);
+        const std::vector<std::string> report =
+            Split(CalculationRun(fields, true, formats), "\r\n");
+        const bool complete = report.size() == 41;  // 40 lines and the empty rest
+        EXPECT_TRUE(complete || report.size() == 41 - kOffsetLines) << row[0];
+        if (!complete) ++incomplete;
+        for (std::size_t k = 0; k < kColumnLines.size(); ++k) {
+            const ColumnLine& c = kColumnLines[k];
+            const std::string& field = row[k + 1];
+            const bool in_offset_block =
+                c.line >= kFirstOffsetLine && c.line < kFirstOffsetLine + kOffsetLines;
+            if (!complete && in_offset_block) {
+                EXPECT_EQ(field, "") << row[0] << " " << c.column;
+                continue;
+            }
+            const std::size_t line =
+                !complete && c.line > kFirstOffsetLine ? c.line - kOffsetLines : c.line;
+            const double value = ReadDouble(field);
+            EXPECT_EQ(AsReportWritesIt(c, value, formats), report[line])
+                << row[0] << " " << c.column << " = " << field;
+        }
+    }
+    return incomplete;
+}
+
+const FieldTexts kPointPlace{"12.97", "50.98", "290", "", "", "", "", "", ""};
+
+TEST(TableCsvTest, EveryValueShowsTheDigitsOfItsReport) {
+    const LocaleFormats formats = PointFormats();
+    struct Series {
+        std::vector<std::string> args;
+        std::size_t rows;
+    };
+    const Series series[] = {
+        // A day at 10-minute steps, sunrise and sunset included.
+        {{"--from", "2020-03-20 00:00:00", "--to", "2020-03-21 00:00:00", "--step", "10m"}, 145},
+        // Far dates: the first day of the time line, the calendar reform, the last day.
+        {{"--from", "0001-01-01 00:00:00", "--to", "0001-01-01 23:59:59", "--step", "4h"}, 6},
+        {{"--from", "1582-10-14 21:00:00", "--to", "1582-10-15T03:00:00", "--step", "1h"}, 7},
+        {{"--from", "9999-12-31 00:00:01", "--to", "9999-12-31 23:59:59", "--step", "5h"}, 5},
+        // Odd seconds, a few thousand years.
+        {{"--from", "0480-07-03 05:07:11", "--to", "8800-01-01 00:00:00", "--step", "97999d"}, 32},
+    };
+    for (const Series& s : series) {
+        std::vector<std::string> args = s.args;
+        args.insert(args.end(),
+                    {"--longitude", "12.97", "--latitude", "50.98", "--height", "290", "--kronos"});
+        const CommandRun run = Table(args, formats);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(CsvRows(run.out).size(), s.rows + 1) << s.args[1];
+        EXPECT_EQ(ExpectRowsMatchReports(run.out, kPointPlace, formats), 0) << s.args[1];
+    }
+}
+
+TEST(TableCsvTest, RowsFollowFromAndStepExactlyAndIncludeTo) {
+    const CommandRun run =
+        Table({"--from", "2020-03-20 00:00:00", "--to", "2020-03-21T00:00:00Z", "--step", "10m"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 146u);
+    EXPECT_EQ(rows[0].size(), 19u);  // no Kronos columns
+    EXPECT_EQ(rows[1][0], "2020-03-20T00:00:00Z");
+    EXPECT_EQ(rows[2][0], "2020-03-20T00:10:00Z");
+    EXPECT_EQ(rows[73][0], "2020-03-20T12:00:00Z");
+    EXPECT_EQ(rows[145][0], "2020-03-21T00:00:00Z");
+
+    // The worked example's row, to every digit the report prints, and the shortest texts.
+    EXPECT_EQ(rows[73][1], "2458929");
+    EXPECT_EQ(rows[73][7], "0.995997815378955");
+
+    // A step that does not divide the range stops before --to; --to == --from is one row.
+    const CommandRun uneven =
+        Table({"--from", "2020-03-20 00:00:00", "--to", "2020-03-20 00:00:59", "--step", "25s"});
+    const auto uneven_rows = CsvRows(uneven.out);
+    ASSERT_EQ(uneven_rows.size(), 4u);
+    EXPECT_EQ(uneven_rows[3][0], "2020-03-20T00:00:50Z");
+    const CommandRun single =
+        Table({"--from", "2020-02-29 23:59:59", "--to", "2020-02-29 23:59:59", "--step", "1d"});
+    EXPECT_EQ(CsvRows(single.out).size(), 2u);
+}
+
+// The place options follow the locale; the CSV does not.
+TEST(TableCsvTest, CsvIsTheSameUnderEveryLocale) {
+    const std::vector<std::string> series = {
+        "--from", "2020-06-21 00:00:00", "--to", "2020-06-22 00:00:00", "--step", "1h", "--kronos"};
+    std::vector<std::string> point_args = series, comma_args = series, odd_args = series;
+    point_args.insert(point_args.end(), {"--longitude", "-70.5", "--latitude", "-33.25"});
+    comma_args.insert(comma_args.end(), {"--longitude", "-70,5", "--latitude", "-33,25"});
+    odd_args.insert(odd_args.end(), {"--longitude", "-70?5", "--latitude", "-33?25"});
+    const CommandRun point = Table(point_args, PointFormats());
+    const CommandRun comma = Table(comma_args, test::GermanFormats());
+    const CommandRun odd = Table(odd_args, test::OddFormats());
+    ASSERT_EQ(point.status, kExitOk) << point.err;
+    EXPECT_EQ(comma.out, point.out);
+    EXPECT_EQ(odd.out, point.out);
+    EXPECT_EQ(comma.out.find(';'), std::string::npos);
+
+    // And the German table holds the German report's digits.
+    const FieldTexts comma_place{"-70,5", "-33,25", "290", "", "", "", "", "", ""};
+    EXPECT_EQ(ExpectRowsMatchReports(comma.out, comma_place, test::GermanFormats()), 0);
+}
+
+// A height far beyond the Earth ends the observer offset block after the centre distance:
+// its ten columns stay empty and the Kronos columns follow.
+TEST(TableCsvTest, OffsetBlockEndingEarlyLeavesItsColumnsEmpty) {
+    const CommandRun run = Table({"--from", "2020-03-20 06:00:00", "--to", "2020-03-20 18:00:00",
+                                  "--step", "3h", "--height", "1E15", "--kronos"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        ASSERT_EQ(row.size(), 23u);
+        EXPECT_NE(row[8], "");  // centre distance
+        for (std::size_t k = 9; k <= 18; ++k) EXPECT_EQ(row[k], "") << r << " " << k;
+        EXPECT_EQ(row[19], "9.23938888888889");
+        EXPECT_EQ(row[20], "2.3141666666666665");
+    }
+    const FieldTexts place{"12.97", "50.98", "1E15", "", "", "", "", "", ""};
+    EXPECT_EQ(ExpectRowsMatchReports(run.out, place, PointFormats()), 5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+const std::vector<std::string> kDay = {
+    "--from", "2020-03-20 00:00:00", "--to", "2020-03-21 00:00:00", "--step", "1h"};
+
+std::vector<std::string> DayWith(std::vector<std::string> extra) {
+    std::vector<std::string> args = kDay;
+    args.insert(args.end(), extra.begin(), extra.end());  // a later option wins
+    return args;
+}
+
+TEST(TableCommandTest, BadInputGivesOneLineAndExitOne) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const std::vector<Case> cases = {
+        {DayWith({"--from", "2020-03-20"}),
+         "zenitrix table: --from '2020-03-20' is not a moment YYYY-MM-DD HH:MM:SS (Universal "
+         "Time, years 1 to 9999)\n"},
+        {DayWith({"--to", "2020-02-30 00:00:00"}),
+         "zenitrix table: --to '2020-02-30 00:00:00' is not a moment YYYY-MM-DD HH:MM:SS "
+         "(Universal Time, years 1 to 9999)\n"},
+        {DayWith({"--to", "2020-03-19 23:59:59"}),
+         "zenitrix table: --to 2020-03-19 23:59:59 lies before --from 2020-03-20 00:00:00\n"},
+        {DayWith({"--step", "0m"}),
+         "zenitrix table: --step '0m' is not a positive whole number followed by s, m, h or d\n"},
+        {DayWith({"--step", "-10m"}),
+         "zenitrix table: --step '-10m' is not a positive whole number followed by s, m, h or "
+         "d\n"},
+        {DayWith({"--step", "1.5h"}),
+         "zenitrix table: --step '1.5h' is not a positive whole number followed by s, m, h or "
+         "d\n"},
+        // 10,000,000 seconds and both ends: one row too many.
+        {{"--from", "2000-01-01 00:00:00", "--to", "2000-04-25 17:46:40", "--step", "1s"},
+         "zenitrix table: the series has 10000001 rows; at most 10000000 are allowed\n"},
+        // Errors of the run name the moment and give the error box's text.
+        {DayWith({"--latitude", "50,98"}),
+         "zenitrix table: at 2020-03-20T00:00:00Z: '50,98' is not a valid floating point "
+         "value.\n"},
+        {DayWith({"--height", "1E400"}),
+         "zenitrix table: at 2020-03-20T00:00:00Z: Floating point overflow.\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Table(c.args);
+        EXPECT_EQ(run.status, kExitInputError) << c.err;
+        EXPECT_EQ(run.out, "") << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(TableCommandTest, CommandLineMistakesAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--from", "2020-03-20 00:00:00", "--to", "2020-03-21 00:00:00"},  // no step
+        DayWith({"--place", "x"}),
+        DayWith({"10m"}),
+        DayWith({"--kronos=1"}),
+        DayWith({"--output"}),
+        DayWith({"--plot", "a.png"}),  // no renderer in this context
+    };
+    for (const auto& args : cases) {
+        const CommandRun run = Table(args);
+        EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("\n\nUsage: zenitrix table"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("zenitrix table: ", 0), 0u) << run.err;
+    }
+    const CommandRun help = Table({"--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_EQ(help.out.rfind("Usage: zenitrix table", 0), 0u);
+    const CommandRun joined =
+        Table({"--from=2020-03-20 00:00:00", "--to=2020-03-20 02:00:00", "--step=1h"});
+    EXPECT_EQ(joined.status, kExitOk) << joined.err;
+    EXPECT_EQ(CsvRows(joined.out).size(), 4u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+mode_t Umask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+TEST(TableFileTest, OutputFileHoldsWhatStandardOutputWouldAndNothingElseIsLeft) {
+    TempDir dir;
+    // 3000 rows: more than the write buffer, so it is flushed during the series.
+    const std::vector<std::string> series = {
+        "--from", "2020-03-20 00:00:00", "--to", "2020-03-22 01:59:00", "--step", "1m", "--kronos"};
+    std::vector<std::string> args = series;
+    args.insert(args.end(), {"--output", dir.File("sun.csv")});
+    const CommandRun to_file = Table(args);
+    ASSERT_EQ(to_file.status, kExitOk) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(to_file.err, "");
+    const CommandRun to_stdout = Table(series);
+    EXPECT_GT(to_stdout.out.size(), std::size_t{1} << 20);
+    EXPECT_EQ(ReadFile(dir.File("sun.csv")), to_stdout.out);
+    EXPECT_EQ(CsvRows(to_stdout.out).size(), 3001u);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sun.csv"});
+
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("sun.csv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~Umask());
+}
+
+TEST(TableFileTest, FailureLeavesNoFileAndKeepsAnOldOne) {
+    TempDir dir;
+    {
+        std::ofstream old(dir.File("old.csv"));
+        old << "old";
+    }
+    struct Case {
+        std::vector<std::string> extra;
+        std::string err_start;
+    };
+    const std::vector<Case> cases = {
+        {{"--output", dir.File("old.csv"), "--latitude", "x"},
+         "zenitrix table: at 2020-03-20T00:00:00Z: 'x' is not"},
+        {{"--output", dir.File("new.csv"), "--height", "1E400"},
+         "zenitrix table: at 2020-03-20T00:00:00Z: Floating point overflow"},
+        {{"--output", dir.File("missing/new.csv")},
+         "zenitrix table: cannot write '" + dir.File("missing/new.csv") +
+             "': No such file or directory\n"},
+        {{"--output", dir.File("")}, "zenitrix table: cannot write '"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Table(DayWith(c.extra));
+        EXPECT_EQ(run.status, kExitInputError) << run.err;
+        EXPECT_EQ(run.err.rfind(c.err_start, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.csv"});
+    }
+    EXPECT_EQ(ReadFile(dir.File("old.csv")), "old");
+}
+
+TEST(TableFileTest, PlotGetsTheWholeSeriesAndBothFilesAppearTogether) {
+    TempDir dir;
+    std::vector<AltitudePlotData> drawn;
+    CommandContext context{PointFormats()};
+    context.render_altitude_plot = [&drawn](const AltitudePlotData& data) {
+        drawn.push_back(data);
+        return std::string("\x89PNG fake", 9);
+    };
+    const CommandRun run = Table(DayWith({"--latitude", "-33.5", "--output", dir.File("t.csv"),
+                                          "--plot", dir.File("t.png")}),
+                                 context);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    ASSERT_EQ(drawn.size(), 1u);
+    const AltitudePlotData& data = drawn[0];
+    EXPECT_EQ(data.trace.sample_count(), 25);
+    EXPECT_EQ(data.trace.from_s(), MomentToSeconds(*ParseMoment("2020-03-20 00:00:00")));
+    EXPECT_EQ(data.trace.to_s(), MomentToSeconds(*ParseMoment("2020-03-21 00:00:00")));
+    EXPECT_EQ(data.latitude_text, "-33.5");
+    EXPECT_EQ(data.longitude_text, "12.97");  // the default, in the locale's separator
+    EXPECT_EQ(data.height_text, "290");
+    // The trace holds the CSV's altitudes.
+    const auto rows = CsvRows(ReadFile(dir.File("t.csv")));
+    double csv_max = -90;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        csv_max = std::max(csv_max, ReadDouble(rows[r][5]));
+    EXPECT_EQ(data.trace.max_deg(), csv_max);
+    EXPECT_EQ(ReadFile(dir.File("t.png")), std::string("\x89PNG fake", 9));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"t.csv", "t.png"}));
+
+    // A chart that cannot be drawn takes the table with it.
+    context.render_altitude_plot = [](const AltitudePlotData&) -> std::string {
+        throw std::runtime_error("no fonts");
+    };
+    const CommandRun failed =
+        Table(DayWith({"--output", dir.File("u.csv"), "--plot", dir.File("u.png")}), context);
+    EXPECT_EQ(failed.status, kExitInputError);
+    EXPECT_EQ(failed.err, "zenitrix table: cannot draw the plot: no fonts\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"t.csv", "t.png"}));
+
+    const CommandRun same =
+        Table(DayWith({"--output", dir.File("v"), "--plot", dir.File("v")}), context);
+    EXPECT_EQ(same.status, kExitUsage);
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress
+
+TEST(TableCommandTest, ProgressOnlyOnATerminalAndOnlyAfterASecond) {
+    const std::vector<std::string> args = {"--from", "2020-03-20 00:00:00",
+                                           "--to",   "2020-03-21 09:19:00",
+                                           "--step", "1m"};  // 2000 rows
+    struct Case {
+        bool terminal;
+        std::chrono::milliseconds tick;  // the clock advances this much at every look
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, std::chrono::milliseconds(300), true},
+        {false, std::chrono::milliseconds(300), false},
+        {true, std::chrono::milliseconds(0), false},  // a fast series shows nothing
+    };
+    for (const Case& c : cases) {
+        CommandContext context{PointFormats()};
+        context.err_is_terminal = c.terminal;
+        auto now = std::chrono::steady_clock::time_point{};
+        context.steady_now = [&now, &c] { return now += c.tick; };
+        const CommandRun run = Table(args, context);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(CsvRows(run.out).size(), 2001u);
+        if (!c.shown) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.err.rfind("\rzenitrix table: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("of 2000 rows"), std::string::npos) << run.err;
+        const std::string end = "\rzenitrix table: 2000 of 2000 rows (100 %)\n";
+        EXPECT_EQ(run.err.substr(run.err.size() - end.size()), end);
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line, overwritten";
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The altitude trace
+
+TEST(AltitudeTraceTest, KeepsEveryPeakInAFixedNumberOfColumns) {
+    const std::int64_t samples = 1'000'000;
+    AltitudeTrace trace(0, samples - 1);
+    for (std::int64_t t = 0; t < samples; ++t) {
+        // A slow wave with one sharp spike and one sharp dip that last a single sample.
+        double altitude = t < samples / 2 ? 10.0 : -10.0;
+        if (t == 123457) altitude = 80;
+        if (t == 876543) altitude = -85;
+        trace.Add(t, altitude);
+    }
+    EXPECT_EQ(trace.columns().size(), static_cast<std::size_t>(AltitudeTrace::kDefaultColumns));
+    EXPECT_EQ(trace.sample_count(), samples);
+    EXPECT_EQ(trace.min_deg(), -85);
+    EXPECT_EQ(trace.max_deg(), 80);
+
+    std::int64_t counted = 0, previous_last = -1;
+    bool spike = false, dip = false;
+    for (const AltitudeTrace::Column& c : trace.columns()) {
+        ASSERT_GT(c.count, 0);
+        counted += c.count;
+        EXPECT_GT(c.first_s, previous_last);  // columns in time order, none overlapping
+        EXPECT_LE(c.first_s, c.last_s);
+        EXPECT_EQ(c.last_s - c.first_s + 1, c.count);
+        previous_last = c.last_s;
+        spike |= c.max_deg == 80 && c.first_s <= 123457 && 123457 <= c.last_s;
+        dip |= c.min_deg == -85 && c.first_s <= 876543 && 876543 <= c.last_s;
+    }
+    EXPECT_EQ(counted, samples);
+    EXPECT_TRUE(spike);
+    EXPECT_TRUE(dip);
+}
+
+}  // namespace
+}  // namespace zx
