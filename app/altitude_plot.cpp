@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -37,13 +38,13 @@ namespace {
 
 // Layout in pixels.
 constexpr int kMarginLeftPx = 90;
-constexpr int kMarginRightPx = 40;
+constexpr int kMarginRightPx = 50;
 constexpr int kMarginTopPx = 80;
 constexpr int kMarginBottomPx = 90;
 constexpr int kTickLengthPx = 6;
 constexpr qreal kCurveWidthPx = 2.0;
 constexpr qreal kHorizonWidthPx = 2.0;
-constexpr qreal kSampleDotRadiusPx = 2.5;
+constexpr qreal kSampleDotRadiusPx = 3.0;
 constexpr std::int64_t kMaxSampleDots = 150;  // dots mark the samples of a short series
 
 constexpr QRgb kBackgroundRgb = 0xffffffff;
@@ -234,6 +235,12 @@ QFont PixelFont(int pixel_size, bool bold = false) {
     return font;
 }
 
+void DropQtNotices(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fputs(qPrintable(message + u'\n'), stderr);
+    }
+}
+
 }  // namespace
 
 QImage RenderAltitudePlot(const AltitudePlotData& data) {
@@ -380,7 +387,10 @@ QImage RenderAltitudePlot(const AltitudePlotData& data) {
 std::string AltitudePlotPng(const AltitudePlotData& data) {
     if (QCoreApplication::instance() == nullptr) {
         // Text needs the font database of a GUI application; the offscreen platform needs
-        // no display. It lives until the process ends.
+        // no display. It lives until the process ends. Its notices (such as a missing
+        // XDG_RUNTIME_DIR) would only clutter a command's standard error; a failure to
+        // draw is reported by an exception.
+        qInstallMessageHandler(DropQtNotices);
         static int argc = 3;
         static char program[] = "zenitrix";
         static char platform_option[] = "-platform";

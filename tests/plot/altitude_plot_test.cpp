@@ -1,0 +1,106 @@
+#include "app/altitude_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "app/moment.h"
+
+namespace zx {
+namespace {
+
+// What a rendered chart shows, read back from its PNG bytes.
+struct ChartPixels {
+    QImage image;
+    int horizon_row = -1;  // the row where the horizon colour spans most of the width
+    int curve_above = 0;   // curve pixels above and below the horizon row
+    int curve_below = 0;
+    int title_text = 0;  // dark pixels in the title band
+    std::size_t colours = 0;
+};
+
+ChartPixels Render(const AltitudePlotData& data) {
+    const std::string png = AltitudePlotPng(data);  // makes its own offscreen application
+    ChartPixels chart;
+    EXPECT_TRUE(chart.image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                         static_cast<int>(png.size()), "PNG"));
+    const QImage& image = chart.image;
+    std::set<QRgb> colours;
+    int best_run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int horizon = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            colours.insert(pixel);
+            if (pixel == kAltitudePlotHorizonRgb) ++horizon;
+            if (y < 70 && qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100) {
+                ++chart.title_text;
+            }
+        }
+        if (horizon > best_run) {
+            best_run = horizon;
+            chart.horizon_row = y;
+        }
+    }
+    EXPECT_GT(best_run, image.width() * 3 / 4) << "no horizon line across the chart";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != kAltitudePlotCurveRgb) continue;
+            (y < chart.horizon_row ? chart.curve_above : chart.curve_below) += 1;
+        }
+    }
+    chart.colours = colours.size();
+    return chart;
+}
+
+std::int64_t Seconds(const char* moment) {
+    return MomentToSeconds(*ParseMoment(moment));
+}
+
+AltitudePlotData Day(double low_deg, double high_deg) {
+    const std::int64_t from_s = Seconds("2020-03-20 00:00:00");
+    const std::int64_t to_s = Seconds("2020-03-21 00:00:00");
+    AltitudePlotData data{AltitudeTrace(from_s, to_s), "12,97", "50,98", "290"};
+    const double pi = std::acos(-1.0);
+    for (std::int64_t t = from_s; t <= to_s; t += 600) {
+        const double phase = 2 * pi * static_cast<double>(t - from_s) / 86400.0;
+        data.trace.Add(t, low_deg + (high_deg - low_deg) * (1 - std::cos(phase)) / 2);
+    }
+    return data;
+}
+
+TEST(AltitudePlotTest, DayChartHasItsSizeAxesHorizonAndCurveOnBothSides) {
+    const ChartPixels chart = Render(Day(-39, 39));
+    EXPECT_EQ(chart.image.width(), kAltitudePlotWidthPx);
+    EXPECT_EQ(chart.image.height(), kAltitudePlotHeightPx);
+    EXPECT_GT(chart.colours, 20u);  // background, tint, grid, frame, text, curve, their edges
+    EXPECT_GT(chart.curve_above, 1000);
+    EXPECT_GT(chart.curve_below, 1000);
+    EXPECT_GT(chart.title_text, 500) << "no title text";
+    // -39 to 39 degrees: the horizon lies in the middle of the plotting area.
+    EXPECT_NEAR(chart.horizon_row, 345, 3);
+}
+
+// A Sun that never sets still gets its horizon line, inside the chart, below the curve.
+TEST(AltitudePlotTest, HorizonIsDrawnWhenTheSunStaysUp) {
+    const ChartPixels chart = Render(Day(20, 30));
+    EXPECT_LT(chart.horizon_row, kAltitudePlotHeightPx - 80);
+    EXPECT_GT(chart.curve_above, 1000);
+    EXPECT_EQ(chart.curve_below, 0);
+}
+
+TEST(AltitudePlotTest, SingleMomentIsAVisibleDot) {
+    const std::int64_t t = Seconds("0001-01-01 00:00:00");  // the start of the time line
+    AltitudePlotData data{AltitudeTrace(t, t), "0", "-90", "0"};
+    data.trace.Add(t, -12.5);
+    const ChartPixels chart = Render(data);
+    EXPECT_EQ(chart.curve_above, 0);
+    EXPECT_GT(chart.curve_below, 4);
+}
+
+}  // namespace
+}  // namespace zx
