@@ -5,13 +5,15 @@
 // both 0: the orbit is the reference plane), longitude of the perihelion (degrees, not
 // reduced) and mean anomaly M (degrees, from 0 to 360).
 //
-// Each element is evaluated in extended precision and stored once. The mean motion
-// stands as two terms, 99 whole turns (35640 degrees) and 359.0503 degrees per century,
-// summed in that order into M0, which is stored before whole turns are removed: the
-// last digits of M and of the Earth-Sun distance depend on it. The truncated quotient
-// M0 / 360 removes whole turns exactly while |T| stays below about 10^7; M keeps the
-// sign of M0 and a negative M is raised by one turn. Nothing is clamped: e falls
-// linearly and turns negative about 40000 years after 2000.
+// Each element is evaluated in extended precision and stored as a double. The mean
+// motion stands as two terms, 99 whole turns (35640 degrees) and 359.0503 degrees per
+// century, summed in that order into M0, which is stored before whole turns are
+// removed: the last digits of M and of the Earth-Sun distance depend on it. The
+// truncated quotient M0 / 360 removes whole turns exactly, far beyond the dates a run
+// can pass (|T| below 3 * 10^7); M keeps the sign of M0, and a negative M is raised by
+// one turn (stored again). For |T| near 10^300 the quotient is no longer exact and M
+// leaves 0 to 360, without an error. Nothing is clamped: e falls linearly and turns
+// negative about 40000 years after 2000.
 #include "astro/earth_elements.h"
 
 #include "astro/math.h"

@@ -8,10 +8,11 @@
 // stored as a double; that double is tested and used. The latitude in radians is not
 // stored. No refraction, parallax or disc size. A stored sine beyond +-1 (strictly)
 // gives the double nearest to +pi/2 for either sign, without an arc sine; a sine of
-// exactly +-1 goes through the arc sine and gives +-pi/2 as well. Rounding in extended
-// precision cannot carry the sum a whole double ulp beyond 1, so that branch is a
-// guard for the arc sine rather than a case real inputs reach. A latitude of 2^63
-// radians or more has sine and cosine 0, and the altitude is then 0.
+// exactly +-1 goes through the arc sine and gives +-pi/2 as well. The rounding errors
+// of the extended sum (about 10^-19) cannot carry it far enough beyond 1 to round to
+// another double, so that branch guards the arc sine rather than handling a case that
+// inputs reach. A latitude of 2^63 radians or more has sine and cosine 0, and the
+// altitude is then 0.
 #include "astro/horizon_altitude.h"
 
 #include <cmath>

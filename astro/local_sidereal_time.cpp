@@ -37,10 +37,10 @@ constexpr long double kDegreesPerHour = 15.0L;             // degrees of longitu
 constexpr long double kHoursPerDay = 24.0L;                // hours
 
 double ReduceToDay(double s_h) {
-    if (s_h >= 0.0 && s_h <= 24.0) return s_h;
+    if (s_h >= 0.0 && s_h <= kHoursPerDay) return s_h;
     // fmodl of a double by 24 is exact; the remainder keeps the sign of s_h.
     const long double remainder_h = std::fmod(static_cast<long double>(s_h), kHoursPerDay);
-    if (s_h > 24.0) return remainder_h == 0.0L ? 24.0 : Store(remainder_h);
+    if (s_h > kHoursPerDay) return remainder_h == 0.0L ? 24.0 : Store(remainder_h);
     if (remainder_h == 0.0L) return 0.0;
     return Store(remainder_h + kHoursPerDay);
 }

@@ -19,8 +19,8 @@ namespace zx {
 
 namespace {
 
-constexpr long double kTolerance =
-    1e-7L;  // radians: two iterates closer than this end the iteration
+// Two stored iterates closer than this (radians) end the iteration.
+constexpr long double kTolerance = 1e-7L;
 constexpr int kMaxIterates = 39;
 
 }  // namespace
