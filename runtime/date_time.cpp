@@ -122,7 +122,11 @@ DateTimeValue EncodeDateTimeValue(const CalendarDate& date, const TimeOfDay& tim
 }
 
 CalendarDate SplitDate(DateTimeValue value) {
-    if (!(value >= static_cast<double>(kFirstDay) && value < static_cast<double>(kLastDay + 1))) {
+    // Checked for finiteness first: an ordered comparison with NaN would raise the
+    // invalid-operation flag. Whole days truncate toward zero, so a value down to
+    // (but excluding) kFirstDay - 1 still lies on the first day.
+    if (!std::isfinite(value) || value <= static_cast<double>(kFirstDay - 1) ||
+        value >= static_cast<double>(kLastDay + 1)) {
         return {};
     }
     return CivilFromDays(static_cast<std::int64_t>(std::trunc(value)) - kEpochOffsetDays);

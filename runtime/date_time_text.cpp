@@ -4,8 +4,8 @@
 // The patterns are interpreted here, never by the C library, so the global locale
 // plays no part. Conversions: %d %e %m %y %Y %C %H %I %M %S %p, the composites %T
 // (%H:%M:%S) %R (%H:%M) %r (%I:%M:%S %p) %D (%m/%d/%y) %F (%Y-%m-%d), and %% %n %t.
-// The numbers come out as glibc's strftime writes them (%Y unpadded, %e blank-padded);
-// the flags "-" (no padding), "_" (blanks) and "0" (zeros) and the modifiers E and O
+// The numbers come out as glibc's strftime writes them (%Y and %C unpadded, %e
+// blank-padded); the flags "-" (no padding), "_" (blanks) and "0" (zeros) and the modifiers E and O
 // are understood, the modifiers having no effect (ASCII digits only). An unknown
 // conversion is copied literally. %p is the locale's AM or PM text.
 #include <cstdint>
@@ -87,7 +87,7 @@ void Render(std::string_view pattern, const Moment& moment, const LocaleFormats&
                 AppendNumber(out, date.year, 1, '0', padding);
                 break;
             case 'C':
-                AppendNumber(out, date.year / kYearsPerCentury, 2, '0', padding);
+                AppendNumber(out, date.year / kYearsPerCentury, 1, '0', padding);
                 break;
             case 'H':
                 AppendNumber(out, time.hour, 2, '0', padding);
