@@ -20,8 +20,10 @@ struct CommandContext {
     std::function<DateTimeValue()> clock_now = ClockNow;  // local date and time
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
-    // `zenitrix table`: progress goes to err only when it is a terminal.
+    // `zenitrix table`: progress goes to err only when it is a terminal, and not while
+    // the table itself goes to the same screen.
     bool err_is_terminal = false;
+    bool out_is_terminal = false;
     std::function<std::chrono::steady_clock::time_point()> steady_now =
         std::chrono::steady_clock::now;
     // Renders the chart of `zenitrix table --plot` as PNG bytes; unset where the program

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     if (command == "table") {
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &std::cout, &std::cerr};
         context.err_is_terminal = isatty(STDERR_FILENO) == 1;
+        context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
         context.render_altitude_plot = zx::AltitudePlotPng;
         return zx::TableCommand(std::vector<std::string>(argv + 2, argv + argc), context);
     }

@@ -46,8 +46,8 @@ constexpr std::string_view kTableUsage =
     "header row, \".\" as decimal point, every number with the fewest digits that read\n"
     "back to the same double).\n"
     "\n"
-    "  --from, --to MOMENT  Universal Time as YYYY-MM-DD HH:MM:SS (or with T between\n"
-    "                       date and time), years 1 to 9999\n"
+    "  --from, --to MOMENT  Universal Time as YYYY-MM-DD HH:MM:SS (also with T between\n"
+    "                       date and time, and with a closing Z), years 1 to 9999\n"
     "  --step STEP          a positive whole number and a unit: s, m, h or d (10m)\n"
     "  --longitude TEXT     geographic longitude in degrees, east positive (default 12,97)\n"
     "  --latitude TEXT      geographic latitude in degrees, north positive (default 50,98)\n"
@@ -58,7 +58,8 @@ constexpr std::string_view kTableUsage =
     "  --help               show this text\n"
     "\n"
     "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
-    "locale. At most 10000000 rows. Files appear only when complete.\n"
+    "locale. At most 10000000 rows. Files appear only when complete. While a long\n"
+    "series runs, its progress is shown on standard error if that is a terminal.\n"
     "Exit status: 0 table written, 1 an input could not be used or a file could not be\n"
     "written (the message goes to standard error), 2 wrong command line.\n";
 
@@ -230,8 +231,10 @@ class CsvSink {
 // One line on a terminal, overwritten in place, once the series has run for a second.
 class Progress {
   public:
-    Progress(CommandContext& context, std::int64_t rows)
-        : context_(context), rows_(rows), enabled_(context.err_is_terminal) {
+    Progress(CommandContext& context, std::int64_t rows, bool table_on_out)
+        : context_(context),
+          rows_(rows),
+          enabled_(context.err_is_terminal && !(table_on_out && context.out_is_terminal)) {
         if (enabled_) start_ = last_ = context_.steady_now();
     }
 
@@ -378,7 +381,7 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     fields.latitude = options.latitude;
     fields.height = options.height;
 
-    Progress progress(context, rows);
+    Progress progress(context, rows, !given[kOutputIndex]);
     for (std::int64_t row = 0; row < rows; ++row) {
         const std::int64_t moment_s = from_s + row * *step_s;
         const UtcMoment moment = SecondsToMoment(moment_s);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -29,6 +30,14 @@ const std::string& OutputDirectory() {
     return directory;
 }
 
+// Seconds of processor time of this process: on a shared machine the wall-clock rate
+// depends on the other work, the processor rate does not.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::int64_t RunTable(benchmark::State& state, const std::string& from, const std::string& to,
                       const std::string& step) {
     const std::string output = OutputDirectory() + "/table.csv";
@@ -48,9 +57,13 @@ void BM_TableToFile(benchmark::State& state) {
     zx::InitFloatingPoint();
     constexpr std::int64_t kRows = 14401;
     std::int64_t bytes = 0;
+    const double cpu_start_s = ProcessCpuSeconds();
     for (auto _ : state) {
         bytes = RunTable(state, "2020-03-20 00:00:00", "2020-03-30 00:00:00", "1m");
     }
+    state.counters["rows_per_cpu_second"] = static_cast<double>(kRows) *
+                                            static_cast<double>(state.iterations()) /
+                                            (ProcessCpuSeconds() - cpu_start_s);
     state.counters["rows_per_second"] = benchmark::Counter(
         static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(kRows + 1);
@@ -61,7 +74,10 @@ BENCHMARK(BM_TableToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_TableYearToFile(benchmark::State& state) {
     zx::InitFloatingPoint();
     constexpr std::int64_t kRows = 525601;
+    const double cpu_start_s = ProcessCpuSeconds();
     for (auto _ : state) RunTable(state, "2021-01-01 00:00:00", "2022-01-01 00:00:00", "1m");
+    state.counters["rows_per_cpu_second"] =
+        static_cast<double>(kRows) / (ProcessCpuSeconds() - cpu_start_s);
     state.counters["rows_per_second"] = benchmark::Counter(
         static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }

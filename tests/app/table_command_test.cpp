@@ -626,18 +626,21 @@ TEST(TableCommandTest, ProgressOnlyOnATerminalAndOnlyAfterASecond) {
                                            "--to",   "2020-03-21 09:19:00",
                                            "--step", "1m"};  // 2000 rows
     struct Case {
-        bool terminal;
+        bool err_terminal;
+        bool out_terminal;               // the table on the same screen: no progress
         std::chrono::milliseconds tick;  // the clock advances this much at every look
         bool shown;
     };
     const Case cases[] = {
-        {true, std::chrono::milliseconds(300), true},
-        {false, std::chrono::milliseconds(300), false},
-        {true, std::chrono::milliseconds(0), false},  // a fast series shows nothing
+        {true, false, std::chrono::milliseconds(300), true},
+        {false, false, std::chrono::milliseconds(300), false},
+        {true, true, std::chrono::milliseconds(300), false},
+        {true, false, std::chrono::milliseconds(0), false},  // a fast series shows nothing
     };
     for (const Case& c : cases) {
         CommandContext context{PointFormats()};
-        context.err_is_terminal = c.terminal;
+        context.err_is_terminal = c.err_terminal;
+        context.out_is_terminal = c.out_terminal;
         auto now = std::chrono::steady_clock::time_point{};
         context.steady_now = [&now, &c] { return now += c.tick; };
         const CommandRun run = Table(args, context);
