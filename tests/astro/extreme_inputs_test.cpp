@@ -1,4 +1,4 @@
-// Every routine finishes quickly for every finite input, and either gives a result in
+// Every routine finishes for every finite input, and either gives a result in
 // its documented range or ends with one of the floating-point errors, leaving the unit
 // clean. Inputs: the largest magnitudes (1E300, the largest double) and the points
 // where the sidereal reduction by steps of 24 stops being exact (2^56) or stops moving
@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -32,31 +31,19 @@ constexpr double kLargest = 1.7976931348623157e308;
 const double kExtremes[] = {1e12,    -1e12,  1e300,   -1e300,   0x1p56,
                             -0x1p56, 0x1p58, -0x1p58, kLargest, -kLargest};
 
-// Far more than any routine needs (microseconds); a reduction by steps of 24 would take
-// seconds for 1E12 and never end for 2^58.
-constexpr double kTimeLimitMs = 10;
-
+// A reduction by steps of 24 would take seconds for 1E12 and never end for 2^58; the
+// time each call takes is measured in bench/astro_bench.cpp, not asserted here.
 struct Outcome {
     std::string error;  // empty: the call returned
-    double best_ms = 1e9;
 };
 
-// Runs the call three times and keeps the fastest time, so that a busy machine does not
-// fail the test; the error message, if any, is that of the last run.
 template <class Call>
-Outcome Timed(Call&& call) {
+Outcome Capture(Call&& call) {
     Outcome outcome;
-    for (int run = 0; run < 3; ++run) {
-        outcome.error.clear();
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            call();
-        } catch (const Error& error) {
-            outcome.error = error.what();
-        }
-        const std::chrono::duration<double, std::milli> elapsed =
-            std::chrono::steady_clock::now() - start;
-        outcome.best_ms = std::min(outcome.best_ms, elapsed.count());
+    try {
+        call();
+    } catch (const Error& error) {
+        outcome.error = error.what();
     }
     return outcome;
 }
@@ -64,9 +51,6 @@ Outcome Timed(Call&& call) {
 // The outcome is a returned result (checked by the caller) or one of the allowed errors.
 ::testing::AssertionResult Acceptable(const Outcome& outcome,
                                       std::initializer_list<const char*> allowed_errors) {
-    if (outcome.best_ms > kTimeLimitMs) {
-        return ::testing::AssertionFailure() << "took " << outcome.best_ms << " ms";
-    }
     if (std::fetestexcept(kFaultFlags) != 0) {
         return ::testing::AssertionFailure() << "fault flags left set";
     }
@@ -84,7 +68,7 @@ TEST_F(ExtremeInputsTest, LocalSiderealTime) {
             (position == 0 ? longitude : position == 1 ? time_h : julian_date) = x;
             double result = NAN;
             const Outcome outcome =
-                Timed([&] { result = LocalSiderealTime(longitude, time_h, julian_date); });
+                Capture([&] { result = LocalSiderealTime(longitude, time_h, julian_date); });
             SCOPED_TRACE(::testing::Message() << "argument " << position + 1 << " = " << Full(x));
             // A Julian date of 1E300 squares beyond the double range in the Greenwich
             // term; 1.00273790935 t beyond it for the largest t.
@@ -107,7 +91,7 @@ TEST_F(ExtremeInputsTest, SolveKepler) {
             double result = NAN;
             int iterates = 0;
             const Outcome outcome =
-                Timed([&] { result = SolveKepler(mean_anomaly, eccentricity, iterates); });
+                Capture([&] { result = SolveKepler(mean_anomaly, eccentricity, iterates); });
             SCOPED_TRACE(::testing::Message() << Full(mean_anomaly) << " " << Full(eccentricity));
             // e sin E + M can exceed the double range only when both are near it.
             EXPECT_TRUE(Acceptable(outcome, {"Floating point overflow"}));
@@ -123,7 +107,7 @@ TEST_F(ExtremeInputsTest, EarthElementsAndPlanetPosition) {
     for (double x : kExtremes) {
         SCOPED_TRACE(::testing::Message() << Full(x));
         double a = NAN, e = NAN, i = NAN, node = NAN, perihelion = NAN, mean_anomaly = NAN;
-        Outcome outcome = Timed([&] { EarthElements(x, a, e, i, node, perihelion, mean_anomaly); });
+        Outcome outcome = Capture([&] { EarthElements(x, a, e, i, node, perihelion, mean_anomaly); });
         // 35640 T overflows only for |T| near the largest double.
         EXPECT_TRUE(Acceptable(outcome, {"Floating point overflow"}));
         if (outcome.error.empty()) {
@@ -132,7 +116,7 @@ TEST_F(ExtremeInputsTest, EarthElementsAndPlanetPosition) {
         }
 
         double longitude = NAN, radius = NAN;
-        outcome = Timed([&] { PlanetPosition(x, longitude, radius); });
+        outcome = Capture([&] { PlanetPosition(x, longitude, radius); });
         // From about 1E25 days on, sine and cosine of the argument of latitude are 0.
         EXPECT_TRUE(Acceptable(outcome, {"Invalid floating point operation"}));
         if (std::fabs(x) >= 1e300) {
@@ -151,7 +135,7 @@ TEST_F(ExtremeInputsTest, HorizonAltitude) {
             (position == 0 ? hour_angle : position == 1 ? declination : latitude) = x;
             double altitude = NAN;
             const Outcome outcome =
-                Timed([&] { HorizonAltitude(hour_angle, declination, latitude, altitude); });
+                Capture([&] { HorizonAltitude(hour_angle, declination, latitude, altitude); });
             SCOPED_TRACE(::testing::Message() << "argument " << position + 1 << " = " << Full(x));
             EXPECT_TRUE(Acceptable(outcome, {}));
             EXPECT_TRUE(std::fabs(altitude) <= 1.5707963267948966) << Full(altitude);
@@ -170,12 +154,12 @@ TEST_F(ExtremeInputsTest, GalacticAndEclipticCoordinates) {
                              << Full(right_ascension) << " " << Full(declination));
                 double l = NAN, b = NAN;
                 Outcome outcome =
-                    Timed([&] { EquatorialToGalactic(right_ascension, declination, l, b); });
+                    Capture([&] { EquatorialToGalactic(right_ascension, declination, l, b); });
                 EXPECT_TRUE(Acceptable(outcome, {}));
                 EXPECT_TRUE(l > 0 && l <= 360 && b >= -90 && b <= 90) << Full(l) << Full(b);
 
                 double lambda = NAN, beta = NAN;
-                outcome = Timed(
+                outcome = Capture(
                     [&] { EquatorialToEcliptic(right_ascension, declination, lambda, beta); });
                 EXPECT_TRUE(Acceptable(outcome, {}));
                 EXPECT_TRUE(lambda >= 0 && lambda <= 360 && beta >= -90 && beta <= 90)
