@@ -33,9 +33,7 @@ const std::string& OutputDirectory() {
 // Seconds of processor time of this process: on a shared machine the wall-clock rate
 // depends on the other work, the processor rate does not.
 double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 std::int64_t RunTable(benchmark::State& state, const std::string& from, const std::string& to,
