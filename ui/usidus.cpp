@@ -171,10 +171,15 @@ void Tfsidus::SetLocaleReader(LocaleReader reader) {
 
 bool Tfsidus::event(QEvent* e) {
     const bool handled = QWidget::event(e);
-    // Only the first activation counts: switching back to the window, restoring it or
-    // closing an error box leaves the fields alone.
-    if (e->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
+    // FormActivate runs once, at the first activation. The first showing counts as
+    // well: without a window manager, or under one that keeps a newly started program
+    // from taking the focus, the window can be on screen long before it is activated,
+    // and the fields must not offer the "20" texts meanwhile. Later activations
+    // (switching back to the window, restoring it, closing an error box) leave the
+    // fields alone.
+    const bool first_appearance = e->type() == QEvent::WindowActivate || e->type() == QEvent::Show;
+    if (first_appearance && !form_activated_) {
+        form_activated_ = true;
         FormActivate();
     }
     return handled;

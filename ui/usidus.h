@@ -63,7 +63,8 @@ class Tfsidus : public QWidget {
     QLabel* Label9;
     QLineEdit* Edit9;  // height above sea level, metres
 
-    // The first activation of the window fills the date and time fields.
+    // The first activation (or first showing) of the window fills the date and time
+    // fields.
     void FormActivate();
     // One calculation run on the current field texts.
     void Button1Click();
@@ -96,7 +97,7 @@ class Tfsidus : public QWidget {
     ClockReading clock_now_;
     ErrorBoxShower error_box_;
     LocaleReader read_locale_;
-    bool activated_ = false;
+    bool form_activated_ = false;  // FormActivate has run
     bool error_box_open_ = false;
 };
 

@@ -60,6 +60,28 @@ TEST_F(WindowBehaviourTest, FirstActivationFillsDateAndTimeFromTheClockOnlyOnce)
     EXPECT_TRUE(error_boxes_.empty());
 }
 
+// Holds back the activation of a window, as a missing window manager or one that
+// keeps new programs from taking the focus would.
+class ActivationBlocker : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+TEST_F(WindowBehaviourTest, ShowingWithoutActivationFillsTooAndTheLaterActivationDoesNot) {
+    ActivationBlocker blocker;
+    window_->installEventFilter(&blocker);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(DateTimeFields(*window_), (Fields{"7", "3", "2024", "9", "5", "3"}));
+
+    window_->removeEventFilter(&blocker);
+    now_ = Moment(2025, 11, 30, 22, 41, 17, 0);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window_.get(), &activate);
+    EXPECT_EQ(DateTimeFields(*window_), (Fields{"7", "3", "2024", "9", "5", "3"}));
+}
+
 TEST_F(WindowBehaviourTest, ClockFillWritesPlainNumbersAndDropsMilliseconds) {
     struct Case {
         DateTimeValue now;
