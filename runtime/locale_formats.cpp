@@ -26,9 +26,14 @@ locale_t OpenEnvironmentLocale(int category_mask) {
     return locale;
 }
 
-std::string ItemOr(nl_item item, locale_t locale, const char* fallback) {
+std::string Item(nl_item item, locale_t locale) {
     const char* text = nl_langinfo_l(item, locale);
-    return text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+std::string ItemOr(nl_item item, locale_t locale, const char* fallback) {
+    std::string text = Item(item, locale);
+    return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace
@@ -44,8 +49,8 @@ LocaleFormats ReadLocaleFormats() {
         formats.short_date_pattern = ItemOr(D_FMT, time, kFallbackDatePattern);
         formats.long_time_pattern = ItemOr(T_FMT, time, kFallbackTimePattern);
         // An empty AM or PM text is the locale's own choice (24-hour locales have none).
-        formats.am_text = nl_langinfo_l(AM_STR, time);
-        formats.pm_text = nl_langinfo_l(PM_STR, time);
+        formats.am_text = Item(AM_STR, time);
+        formats.pm_text = Item(PM_STR, time);
         freelocale(time);
     }
     return formats;
