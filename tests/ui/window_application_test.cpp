@@ -72,10 +72,10 @@ TEST(WindowErrorBox, IsAModalStopBoxTitledZenitrixAndTicksDoNotStackBoxes) {
     Tfsidus window(GermanFormats());
     window.Edit1->setText(QStringLiteral("x"));
 
-    // The box's own event loop runs this poll. It inspects the first box, has two
+    // The box's own event loop runs this poll. It checks the first box, has two
     // ticks delivered while it is open, then closes every box it finds, so that a
     // box stacked by a tick shows up as a count and not as a hang.
-    bool inspected = false;
+    bool box_checked = false;
     bool ticks_delivered = false;
     std::size_t most_boxes_open = 0;
     QTimer poll;
@@ -83,8 +83,8 @@ TEST(WindowErrorBox, IsAModalStopBoxTitledZenitrixAndTicksDoNotStackBoxes) {
         const std::vector<QMessageBox*> boxes = OpenMessageBoxes();
         most_boxes_open = std::max(most_boxes_open, boxes.size());
         if (boxes.empty()) return;
-        if (!inspected) {
-            inspected = true;
+        if (!box_checked) {
+            box_checked = true;
             const QMessageBox* box = boxes.front();
             EXPECT_EQ(box->windowTitle().toStdString(), "Zenitrix");
             EXPECT_EQ(box->text().toStdString(), "'x' is not a valid floating point value.");
@@ -106,7 +106,7 @@ TEST(WindowErrorBox, IsAModalStopBoxTitledZenitrixAndTicksDoNotStackBoxes) {
     window.Button1Click();  // returns once the box is closed
     poll.stop();
 
-    EXPECT_TRUE(inspected);
+    EXPECT_TRUE(box_checked);
     EXPECT_TRUE(ticks_delivered);
     EXPECT_EQ(most_boxes_open, 1u);
     EXPECT_TRUE(OpenMessageBoxes().empty());
