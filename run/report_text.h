@@ -8,6 +8,9 @@ namespace zx {
 
 class ReportText {
 public:
+    // A complete report is about 900 bytes; one allocation holds it.
+    ReportText() { text_.reserve(kTypicalReportBytes); }
+
     // Appends the line, then carriage return and line feed.
     void AddLine(std::string_view line) {
         text_.append(line);
@@ -17,6 +20,7 @@ public:
     std::string Take() { return std::move(text_); }
 
 private:
+    static constexpr std::size_t kTypicalReportBytes = 1024;
     std::string text_;
 };
 
