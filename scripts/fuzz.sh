@@ -27,20 +27,25 @@ bash "$root/scripts/deps.sh" test
 
 echo "== build the fuzz targets (clang, ASan+UBSan) in $build"
 mkdir -p "$build/logs"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZX_FUZZ=ON -DZX_BUILD_GUI=OFF -DZX_BUILD_TESTS=OFF -DZX_BUILD_BENCH=OFF >"$build/logs/configure.log" 2>&1 ||
-  { cat "$build/logs/configure.log"; exit 1; }
-if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/logs/build.log" 2>&1; then
-  tail -n 60 "$build/logs/build.log"
+logs=$build/logs
+if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZX_FUZZ=ON -DZX_BUILD_GUI=OFF -DZX_BUILD_TESTS=OFF -DZX_BUILD_BENCH=OFF \
+  >"$logs/configure.log" 2>&1; then
+  cat "$logs/configure.log"
   exit 1
 fi
-echo "compiler warnings: $(grep -c 'warning:' "$build/logs/build.log" || true) (see $build/logs/build.log)"
+# The build's output goes to a log: Clang's warnings would bury the fuzzers' figures.
+if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$logs/build.log" 2>&1; then
+  tail -n 60 "$logs/build.log"
+  exit 1
+fi
+echo "compiler warnings: $(grep -c 'warning:' "$logs/build.log" || true) (see $logs/build.log)"
 
 failed=()
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
-  log="$build/logs/$target.log"
+  log="$logs/$target.log"
   mkdir -p "$corpus" "$artifacts"
   cp -r "$root/fuzz/corpus/$target/." "$corpus/"
   echo "== $target for $seconds s"
