@@ -47,7 +47,8 @@ int BitLength(Uint128 value) {
 bool FastTwiceScaledFloor(std::uint64_t mantissa, int two_power, int power, Uint128* result) {
     if (power >= 0) {
         if (power > kMaxFastMultiplyPower) return false;
-        const Uint128 product = static_cast<Uint128>(mantissa) * kPowersOfFive[power];
+        const Uint128 product =
+            static_cast<Uint128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(power)];
         if (two_power >= 0) {
             if (BitLength(product) + two_power > kUint128Bits) return false;
             *result = product << two_power;
@@ -65,7 +66,7 @@ bool FastTwiceScaledFloor(std::uint64_t mantissa, int two_power, int power, Uint
     } else {
         numerator = -two_power >= kMantissaBits ? 0 : mantissa >> -two_power;
     }
-    *result = numerator / kPowersOfFive[five_divisor_power];
+    *result = numerator / kPowersOfFive[static_cast<std::size_t>(five_divisor_power)];
     return true;
 }
 
