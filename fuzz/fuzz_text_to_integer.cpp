@@ -36,14 +36,14 @@ Expectation Reference(std::string_view text) {
     Expectation expected;
     std::string_view digits;
     int base = 10;
-    bool design_form = true;
+    bool documented_form = true;
     if (rest.starts_with('$')) {
         digits = rest.substr(1);
         base = 16;
     } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
         digits = rest.substr(2);
         base = 16;
-        design_form = rest[1] == 'x';  // "0X" may be taken too, but need not be
+        documented_form = rest[1] == 'x';  // "0X" may be taken too, but need not be
     } else {
         // from_chars takes "-" but not "+"; "+-5" is no number.
         if (rest.starts_with("+-")) return expected;
@@ -65,7 +65,7 @@ Expectation Reference(std::string_view text) {
         if (ec != std::errc() || ptr != end) return expected;
         expected.value = value;
     }
-    expected.must_accept = design_form;
+    expected.must_accept = documented_form;
     return expected;
 }
 

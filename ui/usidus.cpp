@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -35,9 +36,11 @@ constexpr int kFontPixelSize = 13;     // px, 10 pt at 96 dpi
 constexpr int kRefreshInterval = 500;  // ms
 
 // Verdana where installed; DejaVu Sans is the close sans-serif of most Linux systems.
+// Asking the font database first keeps start-up from a fallback search for a family
+// that is not there (a few milliseconds of fontconfig matching).
 QFont WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    const QString verdana = QStringLiteral("Verdana");
+    QFont font(QFontDatabase::hasFamily(verdana) ? verdana : QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixelSize);
     return font;
