@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "run/calculation_run.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
@@ -41,12 +42,7 @@ constexpr std::string_view kReportUsage =
     "Exit status: 0 report written, 1 an input could not be used (the message goes to\n"
     "standard error), 2 wrong command line.\n";
 
-struct TextOption {
-    std::string_view name;
-    std::string FieldTexts::*field;
-};
-
-constexpr std::array<TextOption, 9> kTextOptions{{
+constexpr std::array<TextOption<FieldTexts>, 9> kTextOptions{{
     {"--longitude", &FieldTexts::longitude},
     {"--latitude", &FieldTexts::latitude},
     {"--height", &FieldTexts::height},
@@ -69,8 +65,12 @@ void FillFromClock(FieldTexts& fields, const std::array<bool, 9>& given, DateTim
     const CalendarDate date = SplitDate(now);
     const TimeOfDay time = SplitTime(now);
     const std::array<std::pair<std::size_t, int>, 6> clock_fields{{
-        {3, date.day}, {4, date.month}, {5, date.year},
-        {6, time.hour}, {7, time.minute}, {8, time.second},
+        {3, date.day},
+        {4, date.month},
+        {5, date.year},
+        {6, time.hour},
+        {7, time.minute},
+        {8, time.second},
     }};
     for (const auto& [index, value] : clock_fields) {
         if (!given[index]) fields.*kTextOptions[index].field = IntegerToText(value);
@@ -85,44 +85,24 @@ std::string DefaultLongitudeText(const LocaleFormats& formats) {
 std::string DefaultLatitudeText(const LocaleFormats& formats) {
     return "50" + formats.decimal_separator + "98";
 }
-std::string DefaultHeightText() { return "290"; }
+std::string DefaultHeightText() {
+    return "290";
+}
 
 int ReportCommand(const std::vector<std::string>& args, CommandContext& context) {
     FieldTexts fields;
     std::array<bool, 9> given{};
     bool kronos = false;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    std::string problem;
+    switch (ParseCommandOptions(args, kTextOptions, fields, given, kronos, problem)) {
+        case OptionsResult::kHelp:
             *context.out << kReportUsage;
             return kExitOk;
-        }
-        if (arg == "--kronos") {
-            kronos = true;
-            continue;
-        }
-        bool known = false;
-        for (std::size_t k = 0; k < kTextOptions.size(); ++k) {
-            const std::string_view name = kTextOptions[k].name;
-            std::string value;
-            if (arg == name) {
-                if (i + 1 >= args.size()) {
-                    return UsageError(context, "option " + std::string(name) + " needs a text");
-                }
-                value = args[++i];
-            } else if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                       arg[name.size()] == '=') {
-                value = std::string(arg.substr(name.size() + 1));
-            } else {
-                continue;
-            }
-            fields.*kTextOptions[k].field = std::move(value);
-            given[k] = true;
-            known = true;
+        case OptionsResult::kUsageError:
+            return UsageError(context, problem);
+        case OptionsResult::kParsed:
             break;
-        }
-        if (!known) return UsageError(context, "unknown option '" + std::string(arg) + "'");
     }
 
     if (!given[0]) fields.longitude = DefaultLongitudeText(context.formats);

@@ -26,6 +26,7 @@
 
 #include "app/altitude_trace.h"
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "app/moment.h"
 #include "app/table_csv.h"
 #include "run/calculation_run.h"
@@ -83,12 +84,7 @@ struct TableOptions {
     bool kronos = false;
 };
 
-struct TextOption {
-    std::string_view name;
-    std::string TableOptions::*field;
-};
-
-constexpr std::array<TextOption, 8> kTextOptions{{
+constexpr std::array<TextOption<TableOptions>, 8> kTextOptions{{
     {"--from", &TableOptions::from},
     {"--to", &TableOptions::to},
     {"--step", &TableOptions::step},
@@ -285,37 +281,15 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     TableOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    std::string problem;
+    switch (ParseCommandOptions(args, kTextOptions, options, given, options.kronos, problem)) {
+        case OptionsResult::kHelp:
             *context.out << kTableUsage;
             return kExitOk;
-        }
-        if (arg == "--kronos") {
-            options.kronos = true;
-            continue;
-        }
-        bool known = false;
-        for (std::size_t k = 0; k < kTextOptions.size(); ++k) {
-            const std::string_view name = kTextOptions[k].name;
-            std::string value;
-            if (arg == name) {
-                if (i + 1 >= args.size()) {
-                    return UsageError(context, "option " + std::string(name) + " needs a text");
-                }
-                value = args[++i];
-            } else if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                       arg[name.size()] == '=') {
-                value = std::string(arg.substr(name.size() + 1));
-            } else {
-                continue;
-            }
-            options.*kTextOptions[k].field = std::move(value);
-            given[k] = true;
-            known = true;
+        case OptionsResult::kUsageError:
+            return UsageError(context, problem);
+        case OptionsResult::kParsed:
             break;
-        }
-        if (!known) return UsageError(context, "unknown option '" + std::string(arg) + "'");
     }
     for (const std::size_t k : {kFromIndex, kToIndex, kStepIndex}) {
         if (!given[k]) {
