@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/math.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
 #include "runtime/float_model.h"
@@ -73,6 +74,13 @@ template <class Call>
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no error, want \"" << message << "\"";
+}
+
+// The run's conversion before the coordinate routines: hours / 12 * pi and
+// pi * degrees / 180, each stored as a double.
+inline double HoursToRadians(double hours) { return static_cast<double>(hours / 12.0L * kPi); }
+inline double DegreesToRadians(double degrees) {
+    return static_cast<double>(kPi * degrees / 180.0L);
 }
 
 }  // namespace zx::astro_testing

@@ -14,18 +14,12 @@ namespace {
 using astro_testing::EightDecimals;
 using astro_testing::FailsWith;
 using astro_testing::FloatTest;
+using astro_testing::DegreesToRadians;
 using astro_testing::Full;
+using astro_testing::HoursToRadians;
 using astro_testing::SameDouble;
 
 class EquatorialToGalacticTest : public FloatTest {};
-
-// The callers' conversion: hours / 12 * pi and pi * degrees / 180, each stored.
-double HoursToRadians(double hours) {
-    return static_cast<double>(hours / 12.0L * kPi);
-}
-double DegreesToRadians(double degrees) {
-    return static_cast<double>(kPi * degrees / 180.0L);
-}
 
 struct ReportCase {
     double right_ascension_h, declination_deg;
