@@ -2,18 +2,14 @@
 // no input, so its seven lines are the same in every run; it replaces the place's
 // coordinates in the run's working values.
 #include "astro/equatorial_to_galactic.h"
-#include "astro/math.h"
 #include "run/run_blocks.h"
 #include "runtime/conversions.h"
-#include "runtime/float_model.h"
 
 namespace zx {
 
 namespace {
-constexpr double kKronosRightAscensionH = 9.23938888888889;  // 9 h 14 min 21.8 s
+constexpr double kKronosRightAscensionH = 9.23938888888889;   // 9 h 14 min 21.8 s
 constexpr double kKronosDeclinationDeg = 2.3141666666666665;  // +2 deg 18' 51"
-constexpr long double kHalfCircleDeg = 180;
-constexpr long double kHoursPerHalfTurn = 12;
 }  // namespace
 
 void RunKronosBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats) {
@@ -25,8 +21,8 @@ void RunKronosBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats
     report.AddLine(FormatReal("Rektaszension\t%.8f h", v.place_ra_h, formats));
     report.AddLine(FormatReal("Deklination\t%.8f°", v.place_dec_deg, formats));
 
-    EquatorialToGalactic(Store(v.place_ra_h / kHoursPerHalfTurn * kPi),
-                         Store(kPi * v.place_dec_deg / kHalfCircleDeg),
+    const EquatorialRad kronos = ToRadians(v.place_ra_h, v.place_dec_deg);
+    EquatorialToGalactic(kronos.right_ascension_rad, kronos.declination_rad,
                          outcome.kronos_galactic_longitude_deg,
                          outcome.kronos_galactic_latitude_deg);
     report.AddLine("galaktische Koordinaten Kronos");

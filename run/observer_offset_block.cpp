@@ -29,13 +29,9 @@ constexpr long double kMetresPerKm = 1000;
 // line. It is the astronomical unit in metres, although the distances it meets are in
 // kilometres; the printed angles and difference have always been computed with it.
 constexpr long double kDistanceFactor = 149597870700.0L;
-constexpr long double kHalfCircleDeg = 180;
-constexpr long double kDegreesPerHour = 15;
-constexpr long double kHoursPerHalfTurn = 12;
 }  // namespace
 
-void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
-                            const LocaleFormats& formats) {
+void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats) {
     const ObserverInput& in = outcome.input;
     RunValues& v = outcome.values;
 
@@ -47,8 +43,7 @@ void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
     report.AddLine(FormatReal("\t\t%.3f km", v.centre_distance_km, formats));
 
     const long double cos_altitude = Sin(kHalfPi + v.sun_altitude_rad);
-    v.sine_ratio =
-        cos_altitude * v.centre_distance_km / (kDistanceFactor * v.sun_distance_au);
+    v.sine_ratio = cos_altitude * v.centre_distance_km / (kDistanceFactor * v.sun_distance_au);
     CheckFloat();
     if (std::fabs(v.sine_ratio) > 1) return;
     v.ra_angle_rad = ArcSin(v.sine_ratio);
@@ -58,9 +53,9 @@ void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
         Store(v.sun_distance_au * Sin(kPi - v.ra_angle_rad - kHalfPi - v.sun_altitude_rad) /
               cos_altitude);
 
-    v.sine_ratio = Sin(kPi * v.place_dec_deg / kHalfCircleDeg +
-                       kPi * in.latitude_deg / kHalfCircleDeg) *
-                   v.centre_distance_km / (kDistanceFactor * v.place_sun_distance_au);
+    v.sine_ratio =
+        Sin(kPi * v.place_dec_deg / kHalfCircleDeg + kPi * in.latitude_deg / kHalfCircleDeg) *
+        v.centre_distance_km / (kDistanceFactor * v.place_sun_distance_au);
     CheckFloat();  // a place-Sun distance of 0 divides by zero here
     if (std::fabs(v.sine_ratio) > 1) return;
     v.dec_angle_rad = ArcSin(v.sine_ratio);
@@ -72,12 +67,11 @@ void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
     report.AddLine(FormatReal("\t\t%.9f °", v.dec_angle_rad * kHalfCircleDeg / kPi, formats));
     report.AddLine("Entfernung Ort-Sonnenmittelpunkt");
     report.AddLine("\t\t" + RealToText(v.place_sun_distance_au, formats) + " AE");
-    report.AddLine(FormatReal(
-        "Differenz\t\t%.3f km",
-        (v.sun_distance_au - v.place_sun_distance_au) * kDistanceFactor, formats));
+    report.AddLine(FormatReal("Differenz\t\t%.3f km",
+                              (v.sun_distance_au - v.place_sun_distance_au) * kDistanceFactor,
+                              formats));
 
-    v.place_ra_h =
-        Store(v.ra_angle_rad * kHalfCircleDeg / kPi / kDegreesPerHour + v.place_ra_h);
+    v.place_ra_h = Store(v.ra_angle_rad * kHalfCircleDeg / kPi / kDegreesPerHour + v.place_ra_h);
     v.place_dec_deg = Store(v.dec_angle_rad * kHalfCircleDeg / kPi + v.place_dec_deg);
     outcome.place_ra_h = v.place_ra_h;
     outcome.place_dec_deg = v.place_dec_deg;
@@ -87,15 +81,14 @@ void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
     report.AddLine(FormatReal("Rektaszension\t%.8f h", v.place_ra_h, formats));
     report.AddLine(FormatReal("Deklination\t%.8f°", v.place_dec_deg, formats));
 
-    EquatorialToGalactic(Store(v.place_ra_h / kHoursPerHalfTurn * kPi),
-                         Store(kPi * v.place_dec_deg / kHalfCircleDeg),
+    const EquatorialRad place = ToRadians(v.place_ra_h, v.place_dec_deg);
+    EquatorialToGalactic(place.right_ascension_rad, place.declination_rad,
                          outcome.galactic_longitude_deg, outcome.galactic_latitude_deg);
     report.AddLine("galaktische Koordinaten des Ortes");
     report.AddLine(FormatReal("Länge\t\t%.8f°", outcome.galactic_longitude_deg, formats));
     report.AddLine(FormatReal("Breite\t\t%.8f°", outcome.galactic_latitude_deg, formats));
 
-    EquatorialToEcliptic(Store(v.place_ra_h / kHoursPerHalfTurn * kPi),
-                         Store(kPi * v.place_dec_deg / kHalfCircleDeg),
+    EquatorialToEcliptic(place.right_ascension_rad, place.declination_rad,
                          outcome.ecliptic_longitude_deg, outcome.ecliptic_latitude_deg);
     report.AddLine("ekliptische Koordinaten des Ortes");
     report.AddLine(FormatReal("Länge\t\t%.8f°", outcome.ecliptic_longitude_deg, formats));

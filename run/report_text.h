@@ -7,7 +7,7 @@
 namespace zx {
 
 class ReportText {
-public:
+  public:
     // A complete report is about 900 bytes; one allocation holds it.
     ReportText() { text_.reserve(kTypicalReportBytes); }
 
@@ -19,7 +19,7 @@ public:
     const std::string& Text() const { return text_; }
     std::string Take() { return std::move(text_); }
 
-private:
+  private:
     static constexpr std::size_t kTypicalReportBytes = 1024;
     std::string text_;
 };

@@ -8,6 +8,18 @@
 
 namespace zx {
 
+inline constexpr long double kHalfCircleDeg = 180;
+inline constexpr long double kHoursPerHalfTurn = 12;
+inline constexpr long double kDegreesPerHour = 15;
+
+// Right ascension and declination as the coordinate routines take them: hours / 12 * pi
+// and pi * degrees / 180, each stored as a double.
+struct EquatorialRad {
+    double right_ascension_rad;
+    double declination_rad;
+};
+EquatorialRad ToRadians(double right_ascension_h, double declination_deg);
+
 // Earth's orbit, the Sun's simple equatorial position, its altitude, the Earth-Sun
 // distance. Always runs to its end.
 void RunSunBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats);
@@ -16,8 +28,7 @@ void RunSunBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& f
 // the Sun, the place-Sun distance and the place's heliocentric, galactic and ecliptic
 // coordinates. Ends early (after the centre distance line) when an arcsine argument
 // exceeds 1 in magnitude or the altitude's cosine is exactly 0.
-void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report,
-                            const LocaleFormats& formats);
+void RunObserverOffsetBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats);
 
 // The fixed point "Kronos" and its galactic coordinates; the same in every run.
 void RunKronosBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& formats);

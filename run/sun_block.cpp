@@ -15,10 +15,7 @@
 namespace zx {
 
 namespace {
-constexpr long double kDegreesPerHour = 15;
-constexpr long double kHalfCircleDeg = 180;
 constexpr long double kSunDeclinationAmplitudeDeg = 23.45L;
-constexpr long double kHoursPerHalfTurn = 12;
 constexpr long double kRightAngleDeg = 90;
 }  // namespace
 
@@ -42,8 +39,8 @@ void RunSunBlock(RunOutcome& outcome, ReportText& report, const LocaleFormats& f
     v.place_ra_h = Store(v.earth_longitude_deg / kDegreesPerHour);
     v.place_dec_deg = Store(Sin(opposite_longitude_rad) * -kSunDeclinationAmplitudeDeg);
 
-    v.hour_angle_rad = Store(v.sidereal_time_h / kHoursPerHalfTurn * kPi -
-                             v.sun_ra_h / kHoursPerHalfTurn * kPi);
+    v.hour_angle_rad =
+        Store(v.sidereal_time_h / kHoursPerHalfTurn * kPi - v.sun_ra_h / kHoursPerHalfTurn * kPi);
     if (v.hour_angle_rad < 0) v.hour_angle_rad = Store(kTwoPi + v.hour_angle_rad);
 
     HorizonAltitude(v.hour_angle_rad, Store(kPi * v.sun_dec_deg / kHalfCircleDeg),
