@@ -34,19 +34,24 @@ constexpr long double kCelestialPoleLongitude = 5.2883476335428186181L;  // radi
 
 void EquatorialToGalactic(double right_ascension_rad, double declination_rad, double& longitude_deg,
                           double& latitude_deg) {
+    static const long double sin_pole_declination = Sin(kPoleDeclination);
+    static const long double cos_pole_declination = Cos(kPoleDeclination);
+
     const long double tan_declination = Tan(declination_rad);
-    const long double from_pole_rad = kPoleRightAscension - right_ascension_rad;
+    long double sin_from_pole = 0.0L, cos_from_pole = 0.0L;
+    SinCos(kPoleRightAscension - right_ascension_rad, sin_from_pole, cos_from_pole);
     const long double denominator =
-        Cos(from_pole_rad) * Sin(kPoleDeclination) - tan_declination * Cos(kPoleDeclination);
-    const long double quotient = Sin(from_pole_rad) / denominator;
+        cos_from_pole * sin_pole_declination - tan_declination * cos_pole_declination;
+    const long double quotient = sin_from_pole / denominator;
 
     double angle_rad = Store(kCelestialPoleLongitude - ArcTan(quotient));
     if (denominator < 0.0L) angle_rad = Store(angle_rad + kPi);
     if (angle_rad > kTwoPi) angle_rad = Store(angle_rad - kTwoPi);
 
-    const long double sine_latitude =
-        Sin(declination_rad) * Sin(kPoleDeclination) +
-        Cos(declination_rad) * Cos(kPoleDeclination) * Cos(from_pole_rad);
+    long double sin_declination = 0.0L, cos_declination = 0.0L;
+    SinCos(declination_rad, sin_declination, cos_declination);
+    const long double sine_latitude = sin_declination * sin_pole_declination +
+                                      cos_declination * cos_pole_declination * cos_from_pole;
     const double latitude_rad = Store(ArcSin(sine_latitude));
 
     const double longitude = Store(angle_rad * kDegreesPerHalfTurn / kPi);

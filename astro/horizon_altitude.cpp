@@ -30,10 +30,14 @@ double AltitudeFromSine(double sine_altitude) {
 
 void HorizonAltitude(double hour_angle_rad, double declination_rad, double latitude_deg,
                      double& altitude_rad) {
-    const long double latitude_rad = latitude_deg * kPi / kDegreesPerHalfTurn;
-    const double sine_altitude =
-        Store(Sin(latitude_rad) * Sin(declination_rad) +
-              Cos(latitude_rad) * Cos(declination_rad) * Cos(hour_angle_rad));
+    // A series keeps the place, so the latitude's sine and cosine repeat from row to row.
+    thread_local RepeatedSinCos latitude_trig;
+    long double sin_latitude = 0.0L, cos_latitude = 0.0L;
+    latitude_trig.Evaluate(latitude_deg * kPi / kDegreesPerHalfTurn, sin_latitude, cos_latitude);
+    long double sin_declination = 0.0L, cos_declination = 0.0L;
+    SinCos(declination_rad, sin_declination, cos_declination);
+    const double sine_altitude = Store(sin_latitude * sin_declination +
+                                       cos_latitude * cos_declination * Cos(hour_angle_rad));
     altitude_rad = AltitudeFromSine(sine_altitude);
 }
 

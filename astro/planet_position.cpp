@@ -53,19 +53,19 @@ void PlanetPosition(double julian_date, double& longitude_deg, double& radius_au
 
     const long double k = Sqrt(std::fabs((1.0L + eccentricity) / (1.0L - eccentricity)));
     CheckFloat();
-    const long double half_anomaly_rad = eccentric_anomaly_rad / 2.0L;
-    const double true_anomaly_rad =
-        Store(2.0L * ArcTan(k * Sin(half_anomaly_rad) / Cos(half_anomaly_rad)));
+    long double sin_half_anomaly = 0.0L, cos_half_anomaly = 0.0L;
+    SinCos(eccentric_anomaly_rad / 2.0L, sin_half_anomaly, cos_half_anomaly);
+    const double true_anomaly_rad = Store(2.0L * ArcTan(k * sin_half_anomaly / cos_half_anomaly));
     const double true_anomaly_deg = Store(true_anomaly_rad * kDegreesPerHalfTurn / kPi);
 
     const double latitude_argument_deg = Store(true_anomaly_deg + perihelion_deg - node_deg);
     const double latitude_argument_rad = Store(kPi * latitude_argument_deg / kDegreesPerHalfTurn);
     const double inclination_rad = Store(kPi * inclination_deg / kDegreesPerHalfTurn);
 
-    const long double cos_argument = Cos(latitude_argument_rad);
+    long double sin_argument = 0.0L, cos_argument = 0.0L;
+    SinCos(latitude_argument_rad, sin_argument, cos_argument);
     const double in_plane_deg =
-        Store(ArcTan(Cos(inclination_rad) * Sin(latitude_argument_rad) / cos_argument) *
-              kDegreesPerRadian);
+        Store(ArcTan(Cos(inclination_rad) * sin_argument / cos_argument) * kDegreesPerRadian);
 
     double unprecessed_deg = Store(node_deg + in_plane_deg);
     if (cos_argument < 0.0L) unprecessed_deg = Store(unprecessed_deg + kDegreesPerHalfTurn);

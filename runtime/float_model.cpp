@@ -15,6 +15,7 @@ namespace zx {
 namespace {
 
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+static_assert(static_cast<unsigned>(kFaultFlags) == float_model_detail::kFaultFlags);
 
 // x87 control word: bits 8-9 select the precision of results, 0b11 = 64-bit mantissa.
 constexpr unsigned short kPrecisionMask = 0x0300;
@@ -45,24 +46,25 @@ void InitFloatingPoint() {
     ClearFloatFlags();
 }
 
+// What feclearexcept(FE_ALL_EXCEPT) does, without saving and loading the whole x87
+// environment: fnclex clears the x87 exception flags, and the six flag bits of MXCSR
+// are cleared in place. A run starts with this.
 void ClearFloatFlags() {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    constexpr unsigned int kSseFlagBits = 0x3Fu;
+    unsigned int sse_status = 0;
+    __asm__ volatile("fnclex");
+    __asm__ volatile("stmxcsr %0" : "=m"(sse_status));
+    sse_status &= ~kSseFlagBits;
+    __asm__ volatile("ldmxcsr %0" : : "m"(sse_status));
 }
 
 void CheckFloat() {
+    if (!float_model_detail::FaultRaised()) return;
     const int raised = std::fetestexcept(kFaultFlags);
-    if (raised == 0) return;
     ClearFloatFlags();
     if (raised & FE_DIVBYZERO) throw Error(kDivisionByZeroMessage);
     if (raised & FE_OVERFLOW) throw Error(kOverflowMessage);
     throw Error(kInvalidOperationMessage);
-}
-
-double Store(long double value) {
-    // The volatile keeps the rounding (and the overflow it may raise) ahead of the check.
-    volatile double stored = static_cast<double>(value);
-    CheckFloat();
-    return stored;
 }
 
 }  // namespace zx

@@ -31,7 +31,30 @@ void ClearFloatFlags();
 // the infinities from which a later invalid operation follows.
 void CheckFloat();
 
-// Rounds an extended value to double, then CheckFloat().
-double Store(long double value);
+namespace float_model_detail {
+
+// FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW: the same bits in the x87 status word and in MXCSR.
+inline constexpr unsigned kFaultFlags = 0x01u | 0x04u | 0x08u;
+
+// The fault flags of both units, read directly: extended work raises them in the x87
+// status word, double work in MXCSR.
+inline bool FaultRaised() {
+    unsigned short x87_status = 0;
+    unsigned int sse_status = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(x87_status));
+    __asm__ volatile("stmxcsr %0" : "=m"(sse_status));
+    return ((x87_status | sse_status) & kFaultFlags) != 0;
+}
+
+}  // namespace float_model_detail
+
+// Rounds an extended value to double, then CheckFloat(). Inline: a run stores some fifty
+// values, and the check is two register reads when nothing was raised.
+inline double Store(long double value) {
+    // The volatile keeps the rounding (and the overflow it may raise) ahead of the check.
+    volatile double stored = static_cast<double>(value);
+    if (float_model_detail::FaultRaised()) CheckFloat();
+    return stored;
+}
 
 }  // namespace zx
