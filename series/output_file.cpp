@@ -25,6 +25,7 @@ constexpr mode_t kModeBits = 07777;    // permissions with set-user-ID, set-grou
 constexpr int kMaxSymlinks = 40;       // as the kernel's limit on a path
 constexpr int kNameAttempts = 100;     // random temporary names tried before giving up
 constexpr std::size_t kStreamBufferBytes = 64 * 1024;
+constexpr off_t kWriteBackBytes = off_t{32} << 20;  // written back to the disk at a time
 
 std::string FileErrorText(const std::string& path, int error_number) {
     return "cannot write '" + TerminalText(path) + "': " + std::strerror(error_number);
@@ -153,6 +154,11 @@ bool OutputFile::Open(const std::string& path, std::string& error, bool allow_un
 }
 
 bool OutputFile::Write(std::string_view data, std::string& error) {
+    // A temporary that will replace a file is synced before it is put in place; writing
+    // each piece back to the disk as soon as it is written keeps that last sync short
+    // (a year of rows is some 230 MB) and lets the disk work while rows are computed.
+    // The request starts the write-back and does not wait; its errors show in the sync.
+    written_bytes_ += static_cast<off_t>(data.size());
     while (!data.empty()) {
         const ssize_t written = ::write(fd_, data.data(), data.size());
         if (written < 0) {
@@ -162,6 +168,10 @@ bool OutputFile::Write(std::string_view data, std::string& error) {
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (replaces_ && written_bytes_ - synced_bytes_ >= kWriteBackBytes) {
+        sync_file_range(fd_, synced_bytes_, written_bytes_ - synced_bytes_, SYNC_FILE_RANGE_WRITE);
+        synced_bytes_ = written_bytes_;
     }
     return true;
 }

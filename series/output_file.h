@@ -15,6 +15,8 @@
 // Every function returns false with a one-line message in error when it fails.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <iosfwd>
 #include <streambuf>
@@ -52,6 +54,8 @@ class OutputFile {
     std::string target_path_;     // the symbolic link's target, or path_
     std::string temporary_path_;  // the named temporary while one exists
     int fd_ = -1;
+    off_t written_bytes_ = 0;  // bytes written so far
+    off_t synced_bytes_ = 0;   // of those, handed to the disk's write-back
     bool replaces_ = false;
 };
 
