@@ -13,7 +13,9 @@
 // turn each way, so beyond about 25788 years from 2000 it leaves 0 to 360.
 //
 // Values are stored as doubles exactly at the points marked Store(); everything between
-// is extended. The 15th significant digit of R depends on these points.
+// is extended. The 15th significant digit of R depends on these points. R is first formed
+// from the double-precision cosine and taken when CertainStore shows that it is the
+// double Cos would give (as in SolveKepler); otherwise it is formed from Cos.
 //
 // Far dates: no error up to |JD| of about 10^25 (e far outside [0, 1), L far outside
 // 0 to 360). Beyond, the argument of latitude reaches 2^63 radians, where sine and
@@ -22,6 +24,7 @@
 
 #include <cmath>
 
+#include "astro/certain_store.h"
 #include "astro/constants.h"
 #include "astro/earth_elements.h"
 #include "astro/math.h"
@@ -33,6 +36,28 @@ namespace zx {
 namespace {
 
 constexpr long double kPrecessionRate = 0.01396L;  // degrees per Julian year
+
+// Absolute error of the double-precision cosine against Cos, with a factor four to spare.
+constexpr long double kDoubleCosineError = 0x1p-52L;
+// Beyond this magnitude Cos reduces its argument (below, it is as fast as the double cosine).
+constexpr long double kReductionStartRad = kPi / 4;
+
+// The radius vector (1 - cos E e) a, stored, as Cos gives it.
+double RadiusVector(double eccentric_anomaly_rad, double eccentricity, double semi_major_axis_au) {
+    if (std::fabs(eccentric_anomaly_rad) > kReductionStartRad && std::fabs(eccentricity) < 1.0) {
+        const long double candidate =
+            (1.0L - static_cast<long double>(std::cos(eccentric_anomaly_rad)) * eccentricity) *
+            semi_major_axis_au;
+        // The cosine's error times e a, and one extended unit for each rounded operation.
+        const long double bound =
+            std::fabs(semi_major_axis_au) *
+                (std::fabs(eccentricity) * (kDoubleCosineError + 0x1p-61L) + 0x1p-61L) +
+            std::fabs(candidate) * 0x1p-62L;
+        double stored = 0.0;
+        if (CertainStore(candidate, bound, stored)) return stored;
+    }
+    return Store((1.0L - Cos(eccentric_anomaly_rad) * eccentricity) * semi_major_axis_au);
+}
 
 }  // namespace
 
@@ -48,8 +73,7 @@ void PlanetPosition(double julian_date, double& longitude_deg, double& radius_au
     const double mean_anomaly_rad = Store(kPi * mean_anomaly_deg / kDegreesPerHalfTurn);
     const double eccentric_anomaly_rad = SolveKepler(mean_anomaly_rad, eccentricity);
 
-    const double radius =
-        Store((1.0L - Cos(eccentric_anomaly_rad) * eccentricity) * semi_major_axis_au);
+    const double radius = RadiusVector(eccentric_anomaly_rad, eccentricity, semi_major_axis_au);
 
     const long double k = Sqrt(std::fabs((1.0L + eccentricity) / (1.0L - eccentricity)));
     CheckFloat();

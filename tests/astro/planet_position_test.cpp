@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
+#include "astro/constants.h"
 #include "astro/earth_elements.h"
 #include "astro/julian_day.h"
+#include "astro/math.h"
+#include "astro/solve_kepler.h"
 #include "astro_test_support.h"
+#include "runtime/float_model.h"
 
 namespace zx {
 namespace {
@@ -120,6 +125,25 @@ TEST_F(PlanetPositionTest, EveryCenturyOfTheCalendar) {
         }
     }
     EXPECT_EQ(faults, 0);
+}
+
+// The radius vector taken from the double-precision cosine must be the double that
+// (1 - Cos(E) e) a gives, for a seeded sample of dates across the calendar and beyond.
+TEST_F(PlanetPositionTest, RadiusIsTheOneCosGives) {
+    std::mt19937_64 random(1970);
+    std::uniform_real_distribution<double> day(-1.0e6, 6.0e6);  // about 7500 BC to AD 11700
+    for (int i = 0; i < 300000; ++i) {
+        const double jd = std::round(day(random) * 1440.0) / 1440.0;  // whole minutes
+        double a, e, inclination, node, perihelion, mean_anomaly_deg;
+        EarthElements(Store((jd - kJ2000Jd) / kDaysPerJulianCentury), a, e, inclination, node,
+                      perihelion, mean_anomaly_deg);
+        const double anomaly_rad =
+            SolveKepler(Store(kPi * mean_anomaly_deg / kDegreesPerHalfTurn), e);
+        const double want = Store((1.0L - Cos(anomaly_rad) * e) * a);
+        double longitude, radius;
+        PlanetPosition(jd, longitude, radius);
+        ASSERT_TRUE(SameDouble(want, radius)) << "JD " << Full(jd);
+    }
 }
 
 }  // namespace

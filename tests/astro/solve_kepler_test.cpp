@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "astro/math.h"
 #include "astro_test_support.h"
+#include "runtime/float_model.h"
 
 namespace zx {
 namespace {
@@ -64,6 +67,52 @@ TEST_F(SolveKeplerTest, EccentricityOutsideTheEllipseRaisesNothing) {
         EXPECT_GE(iterates, 1);
         EXPECT_LE(iterates, 39);
     }
+}
+
+// The iteration as the routine defines it, every iterate formed from Sin.
+double IterateWithSin(double mean_anomaly_rad, double eccentricity, int& iterates) {
+    double previous_rad = 0.0, current_rad = 0.0;
+    for (iterates = 1; iterates <= 39; ++iterates) {
+        current_rad = Store(eccentricity * Sin(previous_rad) + mean_anomaly_rad);
+        if (std::fabs(static_cast<long double>(current_rad) - previous_rad) < 1e-7L ||
+            iterates == 39) {
+            break;
+        }
+        previous_rad = current_rad;
+    }
+    return current_rad;
+}
+
+// Iterates taken from the double-precision sine must be those Sin gives: a seeded sample
+// of mean anomalies over two turns each way, the Earth's eccentricities of 10000 years
+// and larger ones up to 0.999 (slow convergence, many iterates per case).
+TEST_F(SolveKeplerTest, EveryIterateIsTheOneSinGives) {
+    std::mt19937_64 random(1582);
+    std::uniform_real_distribution<double> mean_anomaly(-13.0, 13.0);
+    std::uniform_real_distribution<double> earth(0.0133, 0.0176);
+    std::uniform_real_distribution<double> any(0.0, 0.999);
+    for (int i = 0; i < 300000; ++i) {
+        const double m = mean_anomaly(random);
+        const double e = i % 4 == 3 ? any(random) : earth(random);
+        int want_iterates = 0, got_iterates = 0;
+        const double want = IterateWithSin(m, e, want_iterates);
+        const double got = SolveKepler(m, e, got_iterates);
+        ASSERT_TRUE(SameDouble(want, got)) << "M = " << Full(m) << ", e = " << Full(e);
+        ASSERT_EQ(want_iterates, got_iterates) << "M = " << Full(m) << ", e = " << Full(e);
+    }
+}
+
+// The iteration counts on the double-precision sine and cosine being within 2^-52 of Sin
+// and Cos; the C library keeps them within 2^-54. Checked on a sample with room to spare.
+TEST_F(SolveKeplerTest, DoubleSineAndCosineStayWithinTheirBound) {
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> angle(-20.0, 20.0);
+    long double worst = 0.0L;
+    for (int i = 0; i < 1000000; ++i) {
+        const double x = angle(random);
+        worst = std::max({worst, std::fabs(std::sin(x) - Sin(x)), std::fabs(std::cos(x) - Cos(x))});
+    }
+    EXPECT_LE(worst, 0x1p-53L) << "largest error " << static_cast<double>(worst);
 }
 
 }  // namespace
