@@ -34,10 +34,16 @@ constexpr long double kCelestialPoleLongitude = 5.2883476335428186181L;  // radi
 
 void EquatorialToGalactic(double right_ascension_rad, double declination_rad, double& longitude_deg,
                           double& latitude_deg) {
+    EquatorialToGalactic(right_ascension_rad, MakeDeclinationTerms(declination_rad), longitude_deg,
+                         latitude_deg);
+}
+
+void EquatorialToGalactic(double right_ascension_rad, const DeclinationTerms& declination,
+                          double& longitude_deg, double& latitude_deg) {
     static const long double sin_pole_declination = Sin(kPoleDeclination);
     static const long double cos_pole_declination = Cos(kPoleDeclination);
 
-    const long double tan_declination = Tan(declination_rad);
+    const long double tan_declination = declination.tan_declination;
     long double sin_from_pole = 0.0L, cos_from_pole = 0.0L;
     SinCos(kPoleRightAscension - right_ascension_rad, sin_from_pole, cos_from_pole);
     const long double denominator =
@@ -48,10 +54,9 @@ void EquatorialToGalactic(double right_ascension_rad, double declination_rad, do
     if (denominator < 0.0L) angle_rad = Store(angle_rad + kPi);
     if (angle_rad > kTwoPi) angle_rad = Store(angle_rad - kTwoPi);
 
-    long double sin_declination = 0.0L, cos_declination = 0.0L;
-    SinCos(declination_rad, sin_declination, cos_declination);
-    const long double sine_latitude = sin_declination * sin_pole_declination +
-                                      cos_declination * cos_pole_declination * cos_from_pole;
+    const long double sine_latitude =
+        declination.sin_declination * sin_pole_declination +
+        declination.cos_declination * cos_pole_declination * cos_from_pole;
     const double latitude_rad = Store(ArcSin(sine_latitude));
 
     const double longitude = Store(angle_rad * kDegreesPerHalfTurn / kPi);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "astro/constants.h"
+#include "astro/declination_terms.h"
 #include "astro/equatorial_to_ecliptic.h"
 #include "astro/equatorial_to_galactic.h"
 #include "astro/math.h"
@@ -65,9 +66,10 @@ void ComputeObserverOffsetBlock(RunOutcome& outcome) {
     p.place_dec_deg = v.place_dec_deg;
 
     const EquatorialRad place = ToRadians(v.place_ra_h, v.place_dec_deg);
-    EquatorialToGalactic(place.right_ascension_rad, place.declination_rad, p.galactic_longitude_deg,
+    const DeclinationTerms declination = MakeDeclinationTerms(place.declination_rad);
+    EquatorialToGalactic(place.right_ascension_rad, declination, p.galactic_longitude_deg,
                          p.galactic_latitude_deg);
-    EquatorialToEcliptic(place.right_ascension_rad, place.declination_rad, p.ecliptic_longitude_deg,
+    EquatorialToEcliptic(place.right_ascension_rad, declination, p.ecliptic_longitude_deg,
                          p.ecliptic_latitude_deg);
     p.offset_complete = true;
 }
