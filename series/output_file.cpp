@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 #include "runtime/terminal_text.h"
 #include "series/stop_request.h"
@@ -25,7 +29,7 @@ constexpr mode_t kModeBits = 07777;    // permissions with set-user-ID, set-grou
 constexpr int kMaxSymlinks = 40;       // as the kernel's limit on a path
 constexpr int kNameAttempts = 100;     // random temporary names tried before giving up
 constexpr std::size_t kStreamBufferBytes = 64 * 1024;
-constexpr off_t kWriteBackBytes = off_t{32} << 20;  // written back to the disk at a time
+constexpr off_t kBackgroundSyncBytes = off_t{32} << 20;  // written between background syncs
 
 std::string FileErrorText(const std::string& path, int error_number) {
     return "cannot write '" + TerminalText(path) + "': " + std::strerror(error_number);
@@ -153,11 +157,83 @@ bool OutputFile::Open(const std::string& path, std::string& error, bool allow_un
     return true;
 }
 
+// Syncs a file's data on a thread of its own while more of it is written. A temporary
+// that replaces a file is synced before it is put in place; a year of rows is some
+// 230 MB, and syncing it all at the end kept the user waiting a tenth of a second after
+// the last row, on one core. The kernel reports a failed write-back to one sync call
+// only, so the first failure is kept here and given to Finish().
+class BackgroundSync {
+  public:
+    // Throws std::system_error when no thread can be started. The thread has every
+    // signal blocked: signals reach the thread that writes, whose handler stops the work.
+    explicit BackgroundSync(int fd) : fd_(fd) {
+        sigset_t all_signals, caller_signals;
+        sigfillset(&all_signals);
+        pthread_sigmask(SIG_BLOCK, &all_signals, &caller_signals);
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+    }
+    BackgroundSync(const BackgroundSync&) = delete;
+    BackgroundSync& operator=(const BackgroundSync&) = delete;
+    ~BackgroundSync() { Stop(); }
+
+    // More data was written: the thread syncs again as soon as it is free.
+    void Request() {
+        {
+            const std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    // Waits for a sync under way and ends the thread; the errno of the first failed
+    // sync, or 0.
+    int Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        return error_number_;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stop_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            const int result = fdatasync(fd_);
+            const int error_number = errno;
+            lock.lock();
+            if (result != 0 && error_number_ == 0) error_number_ = error_number;
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;  // guarded by mutex_
+    bool stop_ = false;       // guarded by mutex_
+    int error_number_ = 0;    // guarded by mutex_ until the thread has ended
+    std::thread thread_;
+};
+
+OutputFile::OutputFile() = default;
+
+OutputFile::~OutputFile() {
+    Discard();
+}
+
 bool OutputFile::Write(std::string_view data, std::string& error) {
-    // A temporary that will replace a file is synced before it is put in place; writing
-    // each piece back to the disk as soon as it is written keeps that last sync short
-    // (a year of rows is some 230 MB) and lets the disk work while rows are computed.
-    // The request starts the write-back and does not wait; its errors show in the sync.
     written_bytes_ += static_cast<off_t>(data.size());
     while (!data.empty()) {
         const ssize_t written = ::write(fd_, data.data(), data.size());
@@ -169,14 +245,27 @@ bool OutputFile::Write(std::string_view data, std::string& error) {
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (replaces_ && written_bytes_ - synced_bytes_ >= kWriteBackBytes) {
-        sync_file_range(fd_, synced_bytes_, written_bytes_ - synced_bytes_, SYNC_FILE_RANGE_WRITE);
-        synced_bytes_ = written_bytes_;
+    if (replaces_ && written_bytes_ - sync_requested_ >= kBackgroundSyncBytes) {
+        sync_requested_ = written_bytes_;
+        try {
+            if (!background_sync_) background_sync_ = std::make_unique<BackgroundSync>(fd_);
+            background_sync_->Request();
+        } catch (const std::system_error&) {
+            // No thread: the sync in Finish() does all of it.
+        }
     }
     return true;
 }
 
 bool OutputFile::Finish(std::string& error) {
+    if (background_sync_) {
+        const int error_number = background_sync_->Stop();
+        background_sync_.reset();
+        if (error_number != 0) {
+            error = FileErrorText(path_, error_number);
+            return false;
+        }
+    }
     if (replaces_ && fsync(fd_) != 0) {
         error = FileErrorText(path_, errno);
         return false;
@@ -214,6 +303,7 @@ bool OutputFile::LinkTemporary(std::string& error) {
 }
 
 void OutputFile::Discard() {
+    background_sync_.reset();  // before the descriptor goes
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temporary_path_.empty()) unlink(temporary_path_.c_str());

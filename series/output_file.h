@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -26,19 +27,23 @@
 
 namespace zx {
 
+class BackgroundSync;
+
 class OutputFile {
   public:
-    OutputFile() = default;
+    OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() { Discard(); }
+    ~OutputFile();
 
     // Looks at path and opens what the data goes to, so an unusable path fails before
     // any work. allow_unnamed false takes a named temporary at once (as on a file
     // system without O_TMPFILE).
     bool Open(const std::string& path, std::string& error, bool allow_unnamed = true);
     bool Write(std::string_view data, std::string& error);
-    // The data is complete and on the disk (or, for a FIFO or device, written).
+    // The data is complete and on the disk (or, for a FIFO or device, written). A file
+    // that will replace another is synced on a thread of its own while it is written
+    // (from 32 MiB on), so the sync here has little left to do.
     bool Finish(std::string& error);
 
     const std::string& path() const { return path_; }  // as the user gave it
@@ -54,8 +59,9 @@ class OutputFile {
     std::string target_path_;     // the symbolic link's target, or path_
     std::string temporary_path_;  // the named temporary while one exists
     int fd_ = -1;
-    off_t written_bytes_ = 0;  // bytes written so far
-    off_t synced_bytes_ = 0;   // of those, handed to the disk's write-back
+    off_t written_bytes_ = 0;   // bytes written so far
+    off_t sync_requested_ = 0;  // bytes written when the last background sync was asked for
+    std::unique_ptr<BackgroundSync> background_sync_;
     bool replaces_ = false;
 };
 

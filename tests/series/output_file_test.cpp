@@ -235,6 +235,50 @@ TEST(OutputFileTest, AFileNeverCommittedLeavesTheFolderAsItWas) {
     }
 }
 
+// A file large enough to be synced on the background thread while it is written: every
+// byte arrives in order, and one dropped before its commit leaves the folder as it was
+// (the thread is stopped before the descriptor goes), both with a sync under way.
+TEST(OutputFileTest, LargeFilesAreCompleteWithTheSyncWhileWriting) {
+    constexpr int kPieces = 80;  // MiB, more than two background syncs
+    std::string piece(std::size_t{1} << 20, '\0');
+    const auto fill = [&piece](int index) {
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            piece[k] = static_cast<char>('a' + (static_cast<std::size_t>(index) + k / 4096) % 26);
+        }
+    };
+    TempDir dir{"zx_output_file_test"};
+    WriteFile(dir.File("old.csv"), "old", 0640);
+    std::string error;
+    {
+        OutputFile dropped;
+        ASSERT_TRUE(dropped.Open(dir.File("old.csv"), error)) << error;
+        for (int i = 0; i < kPieces; ++i) ASSERT_TRUE(dropped.Write(piece, error)) << error;
+    }
+    EXPECT_EQ(fs::file_size(dir.File("old.csv")), 3u);
+    EXPECT_EQ(dir.State().size(), 1u);
+
+    OutputFile file;
+    ASSERT_TRUE(file.Open(dir.File("old.csv"), error)) << error;
+    for (int i = 0; i < kPieces; ++i) {
+        fill(i);
+        ASSERT_TRUE(file.Write(piece, error)) << error;
+    }
+    ASSERT_TRUE(file.Finish(error)) << error;
+    ASSERT_TRUE(CommitOutputFiles({&file}, error)) << error;
+
+    EXPECT_EQ(ModeOf(dir.File("old.csv")) & 07777, 0640u);
+    std::ifstream written(dir.File("old.csv"), std::ios::binary);
+    std::string read_piece(piece.size(), '\0');
+    for (int i = 0; i < kPieces; ++i) {
+        fill(i);
+        ASSERT_TRUE(
+            written.read(read_piece.data(), static_cast<std::streamsize>(read_piece.size())))
+            << "piece " << i;
+        ASSERT_TRUE(read_piece == piece) << "piece " << i << " differs";
+    }
+    EXPECT_EQ(written.peek(), std::char_traits<char>::eof());
+}
+
 // The second rename fails (its path became a folder meanwhile): the first file is new,
 // the second keeps what it was, and nothing else is left.
 TEST(OutputFileTest, FailedSecondRenameRemovesNothingTheUserHad) {
