@@ -21,7 +21,6 @@ namespace {
 
 constexpr long double kLargest = 0x1p1000L;
 constexpr long double kSmallest = 0x1p-1000L;
-constexpr long double kExtendedUnit = 0x1p-63L;  // relative: one unit of a 64-bit mantissa
 
 }  // namespace
 

@@ -4,6 +4,10 @@
 
 namespace zx {
 
+// One unit in the last place of a 64-bit mantissa, relative to the value: the most that
+// rounding one extended operation can change it, twice over.
+inline constexpr long double kExtendedUnit = 0x1p-63L;
+
 // approximation: a value known to lie within error_bound of an exact extended value v
 // (both extended, error_bound >= 0). Returns true and sets stored to the double that
 // every value within the bound rounds to, which is then Store(v); returns false, with

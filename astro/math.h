@@ -12,6 +12,13 @@ namespace zx {
 
 long double Sin(long double x_rad);
 long double Cos(long double x_rad);
+
+// Beyond this magnitude Sin and Cos reduce their argument exactly, which costs more than
+// the double-precision std::sin and std::cos; below it they cost about the same.
+inline constexpr long double kTrigReductionStartRad = kPi / 4;
+// Largest difference between std::sin or std::cos of a double and Sin or Cos of it,
+// four times what the C library gives (2^-54, a half unit at 1).
+inline constexpr long double kDoubleTrigError = 0x1p-52L;
 // Sine and cosine of one argument, bit for bit Sin(x_rad) and Cos(x_rad): the C library
 // reduces the argument once and evaluates the same two kernels as for each alone, so a
 // formula that needs both pays for one reduction.

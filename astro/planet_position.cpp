@@ -37,22 +37,19 @@ namespace {
 
 constexpr long double kPrecessionRate = 0.01396L;  // degrees per Julian year
 
-// Absolute error of the double-precision cosine against Cos, with a factor four to spare.
-constexpr long double kDoubleCosineError = 0x1p-52L;
-// Beyond this magnitude Cos reduces its argument (below, it is as fast as the double cosine).
-constexpr long double kReductionStartRad = kPi / 4;
-
 // The radius vector (1 - cos E e) a, stored, as Cos gives it.
 double RadiusVector(double eccentric_anomaly_rad, double eccentricity, double semi_major_axis_au) {
-    if (std::fabs(eccentric_anomaly_rad) > kReductionStartRad && std::fabs(eccentricity) < 1.0) {
+    if (std::fabs(eccentric_anomaly_rad) > kTrigReductionStartRad &&
+        std::fabs(eccentricity) < 1.0) {
         const long double candidate =
             (1.0L - static_cast<long double>(std::cos(eccentric_anomaly_rad)) * eccentricity) *
             semi_major_axis_au;
         // The cosine's error times e a, and one extended unit for each rounded operation.
         const long double bound =
             std::fabs(semi_major_axis_au) *
-                (std::fabs(eccentricity) * (kDoubleCosineError + 0x1p-61L) + 0x1p-61L) +
-            std::fabs(candidate) * 0x1p-62L;
+                (std::fabs(eccentricity) * (kDoubleTrigError + 4 * kExtendedUnit) +
+                 4 * kExtendedUnit) +
+            std::fabs(candidate) * 2 * kExtendedUnit;
         double stored = 0.0;
         if (CertainStore(candidate, bound, stored)) return stored;
     }

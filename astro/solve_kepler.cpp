@@ -12,14 +12,13 @@
 // Speed: beyond pi/4, Sin reduces its argument exactly, which costs more than the rest
 // of the step. An iterate is first formed from the double-precision sine (within 2^-52
 // of Sin here, and within 2^-54 as the C library measures it) and taken when the error
-// that can make in the stored double is excluded (CertainStore); otherwise, for a few in
-// a hundred steps, it is formed from Sin. Every stored iterate is the one Sin gives.
+// that can make in the stored double is excluded (CertainStore); otherwise, for about
+// one step in a hundred, it is formed from Sin. Every stored iterate is the one Sin gives.
 #include "astro/solve_kepler.h"
 
 #include <cmath>
 
 #include "astro/certain_store.h"
-#include "astro/constants.h"
 #include "astro/math.h"
 #include "runtime/float_model.h"
 
@@ -31,19 +30,14 @@ namespace {
 constexpr long double kTolerance = 1e-7L;
 constexpr int kMaxIterates = 39;
 
-// Absolute error of the double-precision sine against Sin, with a factor four to spare.
-constexpr long double kDoubleSineError = 0x1p-52L;
-// Beyond this magnitude Sin reduces its argument (below, it is as fast as the double sine).
-constexpr long double kReductionStartRad = kPi / 4;
-
 // e sin E + M stored, as Sin gives it.
 double NextIterate(double previous_rad, double eccentricity, double mean_anomaly_rad) {
-    if (std::fabs(previous_rad) > kReductionStartRad && std::fabs(eccentricity) < 1.0) {
+    if (std::fabs(previous_rad) > kTrigReductionStartRad && std::fabs(eccentricity) < 1.0) {
         const long double candidate =
             eccentricity * static_cast<long double>(std::sin(previous_rad)) + mean_anomaly_rad;
         // The sine's error times e, and one extended unit for each rounded product and sum.
-        const long double bound = std::fabs(eccentricity) * (kDoubleSineError + 0x1p-61L) +
-                                  std::fabs(candidate) * 0x1p-62L;
+        const long double bound = std::fabs(eccentricity) * (kDoubleTrigError + 4 * kExtendedUnit) +
+                                  std::fabs(candidate) * 2 * kExtendedUnit;
         double stored = 0.0;
         if (CertainStore(candidate, bound, stored)) return stored;
     }

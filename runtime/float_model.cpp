@@ -14,8 +14,8 @@ namespace zx {
 
 namespace {
 
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-static_assert(static_cast<unsigned>(kFaultFlags) == float_model_detail::kFaultFlags);
+static_assert(float_model_detail::kFaultFlags ==
+              static_cast<unsigned>(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 
 // x87 control word: bits 8-9 select the precision of results, 0b11 = 64-bit mantissa.
 constexpr unsigned short kPrecisionMask = 0x0300;
@@ -59,8 +59,8 @@ void ClearFloatFlags() {
 }
 
 void CheckFloat() {
-    if (!float_model_detail::FaultRaised()) return;
-    const int raised = std::fetestexcept(kFaultFlags);
+    const unsigned raised = float_model_detail::RaisedFaultFlags();
+    if (raised == 0) return;
     ClearFloatFlags();
     if (raised & FE_DIVBYZERO) throw Error(kDivisionByZeroMessage);
     if (raised & FE_OVERFLOW) throw Error(kOverflowMessage);

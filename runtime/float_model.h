@@ -36,14 +36,14 @@ namespace float_model_detail {
 // FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW: the same bits in the x87 status word and in MXCSR.
 inline constexpr unsigned kFaultFlags = 0x01u | 0x04u | 0x08u;
 
-// The fault flags of both units, read directly: extended work raises them in the x87
-// status word, double work in MXCSR.
-inline bool FaultRaised() {
+// The fault flags raised in either unit, read directly: extended work raises them in
+// the x87 status word, double work in MXCSR.
+inline unsigned RaisedFaultFlags() {
     unsigned short x87_status = 0;
     unsigned int sse_status = 0;
     __asm__ volatile("fnstsw %0" : "=am"(x87_status));
     __asm__ volatile("stmxcsr %0" : "=m"(sse_status));
-    return ((x87_status | sse_status) & kFaultFlags) != 0;
+    return (x87_status | sse_status) & kFaultFlags;
 }
 
 }  // namespace float_model_detail
@@ -53,7 +53,7 @@ inline bool FaultRaised() {
 inline double Store(long double value) {
     // The volatile keeps the rounding (and the overflow it may raise) ahead of the check.
     volatile double stored = static_cast<double>(value);
-    if (float_model_detail::FaultRaised()) CheckFloat();
+    if (float_model_detail::RaisedFaultFlags() != 0) CheckFloat();
     return stored;
 }
 

@@ -164,19 +164,9 @@ bool OutputFile::Open(const std::string& path, std::string& error, bool allow_un
 // only, so the first failure is kept here and given to Finish().
 class BackgroundSync {
   public:
-    // Throws std::system_error when no thread can be started. The thread has every
-    // signal blocked: signals reach the thread that writes, whose handler stops the work.
+    // Throws std::system_error when no thread can be started.
     explicit BackgroundSync(int fd) : fd_(fd) {
-        sigset_t all_signals, caller_signals;
-        sigfillset(&all_signals);
-        pthread_sigmask(SIG_BLOCK, &all_signals, &caller_signals);
-        try {
-            thread_ = std::thread([this] { Run(); });
-        } catch (...) {
-            pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
-            throw;
-        }
-        pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+        thread_ = ThreadWithoutSignals([this] { Run(); });
     }
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;

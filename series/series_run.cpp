@@ -16,8 +16,6 @@
 // the reference it gets in one unbroken loop.
 #include "series/series_run.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cfenv>
 #include <condition_variable>
@@ -28,6 +26,7 @@
 #include "runtime/float_model.h"
 #include "series/moment.h"
 #include "series/run_reference.h"
+#include "series/stop_request.h"
 
 namespace zx {
 
@@ -118,20 +117,16 @@ class BlockWorkers {
           ready_(static_cast<std::size_t>(window_), false) {
         std::fegetenv(&environment_);
         threads_.reserve(static_cast<std::size_t>(jobs));
-        // The workers start with every signal blocked (a thread inherits the mask of its
-        // creator), so a signal reaches the calling thread: its handler interrupts that
-        // thread's blocking write, and the reader sees the stop request.
-        sigset_t all_signals, caller_signals;
-        sigfillset(&all_signals);
-        pthread_sigmask(SIG_BLOCK, &all_signals, &caller_signals);
+        // A signal reaches the calling thread: its handler interrupts that thread's
+        // blocking write, and the reader sees the stop request.
         try {
-            for (int j = 0; j < jobs; ++j) threads_.emplace_back([this] { Work(); });
+            for (int j = 0; j < jobs; ++j) {
+                threads_.push_back(ThreadWithoutSignals([this] { Work(); }));
+            }
         } catch (...) {
-            pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
             Stop();
             throw;
         }
-        pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
     }
     BlockWorkers(const BlockWorkers&) = delete;
     BlockWorkers& operator=(const BlockWorkers&) = delete;

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 namespace zx {
 
@@ -69,6 +70,20 @@ void RequestStop(int signal_number) noexcept {
 
 void ClearStopRequest() noexcept {
     stop_signal.store(0, std::memory_order_relaxed);
+}
+
+std::thread ThreadWithoutSignals(std::function<void()> body) {
+    sigset_t all_signals, caller_signals;
+    sigfillset(&all_signals);
+    pthread_sigmask(SIG_BLOCK, &all_signals, &caller_signals);  // a new thread inherits it
+    try {
+        std::thread thread(std::move(body));
+        pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+        return thread;
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+        throw;
+    }
 }
 
 void EndBySignal(int signal_number) {

@@ -9,6 +9,9 @@
 // a background job of a script).
 #pragma once
 
+#include <functional>
+#include <thread>
+
 namespace zx {
 
 class StopSignals {
@@ -31,6 +34,11 @@ void RequestStop(int signal_number) noexcept;
 
 // Forgets a request (for a process that runs more than one command).
 void ClearStopRequest() noexcept;
+
+// Starts a thread with every signal blocked, so that the signals above reach the thread
+// that writes (its handler interrupts a blocking write) and never a helper thread.
+// Throws std::system_error when no thread can be started.
+std::thread ThreadWithoutSignals(std::function<void()> body);
 
 // Ends the process by signal_number with its default action, so that the parent sees
 // the signal (a shell reports 128 + its number); exits with 128 + the number if the
