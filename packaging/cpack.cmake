@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zenitrix developers <maintainers@zenitrix.i
 # Depends: the packages of the shared libraries the program needs, as dpkg-shlibdeps
 # finds them (Qt 6, the C++ runtime, the C library, and any library linked later).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own German texts (context menus, dialog buttons); without them they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # No homepage: the project has none yet (CPACK_PACKAGE_HOMEPAGE_URL stays unset).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for positional astronomy")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -4,10 +4,15 @@
 // machine's own time zone; nothing converts it to Universal Time. A leap second
 // (tm_sec = 60) is shown as second 59. Should the breakdown fail, which a real clock
 // never makes it do, the value is 0 (30 December 1899, midnight).
+//
+// The encoding checks the floating-point flags, so it starts by clearing them: flags
+// left raised by whatever ran before (in the window, the toolkit's own code) are not an
+// error of the clock's.
 #include <chrono>
 #include <ctime>
 
 #include "runtime/date_time.h"
+#include "runtime/float_model.h"
 
 namespace zx {
 
@@ -41,6 +46,7 @@ DateTimeValue ClockDate() {
     CalendarDate date;
     TimeOfDay time;
     if (!ReadLocalClock(&date, &time)) return 0.0;
+    ClearFloatFlags();
     return EncodeDateValue(date.year, date.month, date.day);
 }
 
@@ -48,6 +54,7 @@ DateTimeValue ClockNow() {
     CalendarDate date;
     TimeOfDay time;
     if (!ReadLocalClock(&date, &time)) return 0.0;
+    ClearFloatFlags();
     return EncodeDateTimeValue(date, time);
 }
 

@@ -32,6 +32,7 @@
 #include "runtime/conversions.h"
 #include "runtime/error.h"
 #include "ui/error_box.h"
+#include "ui/handler_guard.h"
 
 namespace zx {
 
@@ -193,13 +194,13 @@ void Tfsidus::CreateControls() {
     }
     Edit1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    ConnectHandler(Button1, &QPushButton::clicked, [this] { Button1Click(Button1); });
     // clicked comes from the user only (mouse or keyboard), not from setChecked.
-    connect(CheckBox1, &QCheckBox::clicked, this, &Tfsidus::CheckBox1Click);
-    connect(Timer1, &QTimer::timeout, this, &Tfsidus::Timer1Timer);
+    ConnectHandler(CheckBox1, &QCheckBox::clicked, [this] { CheckBox1Click(); });
+    ConnectHandler(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
     // textEdited comes from the user only, not from the clock fill's setText.
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}) {
-        connect(edit, &QLineEdit::textEdited, this, &Tfsidus::EditTextEdited);
+        ConnectHandler(edit, &QLineEdit::textEdited, [this] { EditTextEdited(); });
     }
 }
 
@@ -227,16 +228,21 @@ bool Tfsidus::event(QEvent* e) {
     const bool first_appearance = e->type() == QEvent::WindowActivate || e->type() == QEvent::Show;
     if (first_appearance && !form_activated_) {
         form_activated_ = true;
-        FormActivate();
+        RunGuarded(this, [this] { FormActivate(); });
     }
     return handled;
 }
 
 void Tfsidus::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LocaleChange) {
-        formats_ = read_locale_();
+        RunGuarded(this, [this] { formats_ = read_locale_(); });
     }
     QWidget::changeEvent(e);
+}
+
+void Tfsidus::RunGuarded(const QObject* sender, const std::function<void()>& handler) {
+    RunHandler(handler,
+               [this, sender](const std::string& message) { ReportError(sender, message); });
 }
 
 void Tfsidus::FormActivate() {
@@ -269,10 +275,7 @@ void Tfsidus::Button1Click(const QObject* sender) {
         // refresh on, the same fault comes back every 500 ms: once the user has closed
         // its box, the timer's runs keep quiet about it until something changes. A
         // press of the button always shows its error.
-        const std::string message = error.what();
-        if (sender == Timer1 && dismissed_error_ == message) return;
-        ShowError(message);
-        dismissed_error_ = message;
+        ReportError(sender, error.what());
         return;
     }
     dismissed_error_.reset();
@@ -342,6 +345,12 @@ void Tfsidus::Timer1Timer() {
 void Tfsidus::EditTextEdited() {
     // A changed field may hold the mend, or a new fault: the next error is news.
     dismissed_error_.reset();
+}
+
+void Tfsidus::ReportError(const QObject* sender, const std::string& message) {
+    if (sender == Timer1 && dismissed_error_ == message) return;
+    ShowError(message);
+    dismissed_error_ = message;
 }
 
 void Tfsidus::ShowError(const std::string& message) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
@@ -97,6 +98,17 @@ class Tfsidus : public QWidget {
 
   private:
     void CreateControls();
+    // Connects `signal` of `sender` to `handler`, which runs in the handler guard: an
+    // error it throws ends it and is reported as one of `sender`.
+    template <class Sender, class Signal>
+    void ConnectHandler(Sender* sender, Signal signal, std::function<void()> handler) {
+        connect(sender, signal, this,
+                [this, sender, handler = std::move(handler)] { RunGuarded(sender, handler); });
+    }
+    void RunGuarded(const QObject* sender, const std::function<void()>& handler);
+    // Shows the error of a handler started by `sender`, except a repeated error of
+    // Timer1 that the user has already dismissed.
+    void ReportError(const QObject* sender, const std::string& message);
     void ShowError(const std::string& message);
     void ShowReport(const QString& text);
 

@@ -268,10 +268,27 @@ int SilentServer(int display, bool tcp) {
     return fd;
 }
 
+// A Unix socket at `path` that accepts connections and never says a word, as a
+// Wayland socket left behind by a compositor that hangs.
+int SilentUnixSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
+        throw std::runtime_error("unix listen");
+    }
+    return fd;
+}
+
 TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
     const int display = FreeDisplayNumber();
     const std::string number = std::to_string(display);
+    const TempDir folder{"zx_wayland"};
+    const std::string wayland = folder.File("wayland-0");
+    const int silent_wayland = SilentUnixSocket(wayland);
     struct Case {
         const char* name;
         std::optional<bool> silent_tcp;  // a silent server: TCP or Unix; none: nothing listens
@@ -285,6 +302,14 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
         {"xcb asked for, nothing listening",
          std::nullopt,
          {"DISPLAY=:" + number, "QT_QPA_PLATFORM=xcb"}},
+        {"a Wayland socket that never answers", std::nullopt, {"WAYLAND_DISPLAY=" + wayland}},
+        {"a Wayland session whose socket never answers, X not listening",
+         std::nullopt,
+         {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland, "DISPLAY=:" + number}},
+        {"wayland;xcb asked for, neither answers",
+         std::nullopt,
+         {"WAYLAND_DISPLAY=" + wayland, "DISPLAY=:" + number, "QT_QPA_PLATFORM=wayland;xcb"}},
+        {"a platform without a plugin", std::nullopt, {"QT_QPA_PLATFORM=nosuchplatform"}},
     };
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const Case& c : cases) {
@@ -298,6 +323,7 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
                   "zenitrix report --help\n");
     }
     close(null);
+    close(silent_wayland);
 }
 
 }  // namespace

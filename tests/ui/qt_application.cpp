@@ -1,10 +1,10 @@
 // One QApplication for all window tests, on the offscreen platform unless the
-// environment names another, with the style the windowed program sets at start-up.
+// environment names another, with the application class, the toolkit's translations and
+// the style that the windowed program sets up at start-up.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "runtime/float_model.h"
+#include "ui/window_application.h"
 #include "ui/window_style.h"
 
 namespace {
@@ -16,7 +16,8 @@ class QtApplicationEnvironment : public testing::Environment {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         zx::InitFloatingPoint();
-        application_ = new QApplication(argc_, argv_);
+        application_ = new zx::WindowApplication(argc_, argv_);
+        zx::InstallToolkitTranslations(*application_);
         zx::UseWindowStyle();
     }
     void TearDown() override {
@@ -28,7 +29,7 @@ class QtApplicationEnvironment : public testing::Environment {
     int argc_ = 1;
     char program_name_[9] = "ui_tests";
     char* argv_[2] = {program_name_, nullptr};
-    QApplication* application_ = nullptr;
+    zx::WindowApplication* application_ = nullptr;
 };
 
 [[maybe_unused]] testing::Environment* const environment =

@@ -1,0 +1,27 @@
+// The guard every handler of the program's windows runs in.
+//
+// A handler starts from the program's floating-point settings with clear flags: the
+// toolkit, the window system and the font code leave flags raised (a drag of selected
+// text leaves "invalid" set), and those are not the program's errors; the program's own
+// calculations check the flags they raise. An error a handler throws ends that handler
+// and goes to the window's error box; it never travels into the event loop, which
+// cannot pass it on and would end the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zx {
+
+// The message of an error that is not one of the program's own (no std::exception).
+inline constexpr char kUnknownErrorMessage[] = "Unbekannter Fehler";
+
+// Receives the message of an error that ended a handler, and shows it.
+using HandlerFailure = std::function<void(const std::string& message)>;
+
+// Runs `handler` as described above. Returns once the handler has ended, normally or by
+// an error that `failed` has shown. Should `failed` itself fail, one line on standard
+// error says so, as nothing is left to show it.
+void RunHandler(const std::function<void()>& handler, const HandlerFailure& failed) noexcept;
+
+}  // namespace zx
