@@ -1,13 +1,8 @@
 #include "ui/handler_guard.h"
 
 #include <cstdio>
-#include <exception>
 
-#include "runtime/float_model.h"
-
-namespace zx {
-
-namespace {
+namespace zx::handler_guard_detail {
 
 void Report(const HandlerFailure& failed, const char* message) noexcept {
     try {
@@ -17,18 +12,4 @@ void Report(const HandlerFailure& failed, const char* message) noexcept {
     }
 }
 
-}  // namespace
-
-void RunHandler(const std::function<void()>& handler, const HandlerFailure& failed) noexcept {
-    try {
-        // The settings as well as the flags: what ran before may have changed either.
-        InitFloatingPoint();
-        handler();
-    } catch (const std::exception& error) {
-        Report(failed, error.what());
-    } catch (...) {
-        Report(failed, kUnknownErrorMessage);
-    }
-}
-
-}  // namespace zx
+}  // namespace zx::handler_guard_detail

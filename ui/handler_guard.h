@@ -8,8 +8,11 @@
 // cannot pass it on and would end the program.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
+
+#include "runtime/float_model.h"
 
 namespace zx {
 
@@ -19,9 +22,25 @@ inline constexpr char kUnknownErrorMessage[] = "Unbekannter Fehler";
 // Receives the message of an error that ended a handler, and shows it.
 using HandlerFailure = std::function<void(const std::string& message)>;
 
+namespace handler_guard_detail {
+void Report(const HandlerFailure& failed, const char* message) noexcept;
+}  // namespace handler_guard_detail
+
 // Runs `handler` as described above. Returns once the handler has ended, normally or by
 // an error that `failed` has shown. Should `failed` itself fail, one line on standard
 // error says so, as nothing is left to show it.
-void RunHandler(const std::function<void()>& handler, const HandlerFailure& failed) noexcept;
+// A template, as the application's net runs every event through it.
+template <class Handler>
+void RunHandler(Handler&& handler, const HandlerFailure& failed) noexcept {
+    try {
+        // The settings as well as the flags: what ran before may have changed either.
+        InitFloatingPoint();
+        handler();
+    } catch (const std::exception& error) {
+        handler_guard_detail::Report(failed, error.what());
+    } catch (...) {
+        handler_guard_detail::Report(failed, kUnknownErrorMessage);
+    }
+}
 
 }  // namespace zx
