@@ -28,7 +28,6 @@ namespace {
 
 constexpr QRgb kBackgroundRgb = 0xffffffff;
 constexpr QRgb kFrameRgb = 0xff404040;
-constexpr QRgb kTextRgb = 0xff202020;
 constexpr QRgb kGridRgb = 0x40ffffff;
 constexpr float kHoursPerDay = 24.0F;
 constexpr float kLineBreakHours = 3.0F;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zenitrix and runs every test: the format check, the test suite in a build that
-# fails on any compiler warning, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzzer.
+# Builds Zenitrix and runs every test: the format check, the test suite in a GCC build that
+# fails on any compiler warning, the same suite in a Clang build under AddressSanitizer and
+# UndefinedBehaviorSanitizer that fails on any of Clang's warnings, and a short run of each
+# fuzzer.
 # Set ZX_SKIP_SANITIZE=1 to skip the sanitizer pass and ZX_SKIP_FUZZ=1 to skip the fuzzers
 # (quicker while working); ZX_FUZZ_SECONDS sets the time of each fuzzer (default 60).
 #
@@ -55,9 +56,10 @@ else
 fi
 
 if [ "${ZX_SKIP_SANITIZE:-0}" != 1 ]; then
-  echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-  if cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON \
-    -DZX_BUILD_BENCH=OFF >/dev/null && cmake --build "$root/build/sanitize" -j"$jobs"; then
+  echo "== build with Clang (warnings are errors) and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+  if CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
+    -DZX_SANITIZE=ON -DZX_WERROR=ON -DZX_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build "$root/build/sanitize" -j"$jobs"; then
     run_ctest "$root/build/sanitize" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

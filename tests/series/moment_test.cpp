@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,7 +108,8 @@ TEST(TableMomentTest, EveryDayOfTheTimeLineFollowsTheCalendar) {
                    << month << "-" << day;
         }
         if (MomentToSeconds(m) != seconds) FAIL() << "day " << d << " does not round-trip";
-        const int length = month == 2 && leap(year) ? 29 : lengths[month - 1];
+        const int length =
+            month == 2 && leap(year) ? 29 : lengths[static_cast<std::size_t>(month - 1)];
         if (year == 1582 && month == 10 && day == 4) {
             day = 15;
         } else if (++day > length) {
