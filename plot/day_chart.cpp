@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,6 +44,7 @@ constexpr double kHighestShownDeg = 10;  // degrees
 constexpr double kGridStepDeg = 10.0;    // degrees
 constexpr std::int64_t kHourTickStepS = 3 * kSecondsPerHour;
 constexpr qreal kCurveWidthPx = 2.0;
+constexpr qreal kLegendLinePx = 24;  // a legend entry's line and the space after it
 constexpr qreal kLeftPx = 56, kRightPx = 16, kTopPx = 56, kBottomPx = 40;  // margins
 constexpr int kPdfResolutionDpi = 300;
 
@@ -224,17 +226,25 @@ void DrawDayChart(QPainter& painter, const QRectF& bounds, const DayChartData& d
         {"Bericht", kDayChartReportRgb},
         {"Eingegebener Zeitpunkt", kDayChartMomentRgb},
     }};
-    const qreal entry_width = std::min<qreal>(190, area.width() / 4);
+    // Each entry as wide as its text, the four spread over the area's width.
+    const QFontMetricsF metrics(painter.font());
+    qreal text_width = 0;
+    for (const auto& entry : kEntries) {
+        text_width += metrics.horizontalAdvance(QString::fromUtf8(entry.first));
+    }
+    const qreal gap = std::max<qreal>(
+        8, (area.width() - text_width - kEntries.size() * kLegendLinePx) / kEntries.size());
     qreal x = area.left();
     for (const auto& [name, rgb] : kEntries) {
         const qreal y = bounds.top() + 34;
+        const QString text = QString::fromUtf8(name);
         painter.setPen(QPen(QColor::fromRgb(rgb), 3,
                             rgb == kDayChartRefractedRgb ? Qt::DashLine : Qt::SolidLine));
         painter.drawLine(QPointF(x, y), QPointF(x + 18, y));
         painter.setPen(frame_pen);
-        painter.drawText(QRectF(x + 22, y - 9, entry_width - 24, 18),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(name));
-        x += entry_width;
+        const qreal width = metrics.horizontalAdvance(text) + 2;
+        painter.drawText(QRectF(x + 22, y - 9, width, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += kLegendLinePx + width + gap;
     }
     painter.restore();
 }

@@ -11,11 +11,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,6 +35,7 @@
 #include "runtime/conversions.h"
 #include "runtime/error.h"
 #include "ui/error_box.h"
+#include "ui/sun_course_window.h"
 
 namespace zx {
 
@@ -201,6 +205,47 @@ void Tfsidus::CreateControls() {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}) {
         connect(edit, &QLineEdit::textEdited, this, &Tfsidus::EditTextEdited);
     }
+
+    // "Sonnenlauf": a window of its own, reached without a visible control here.
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QPlainTextEdit::customContextMenuRequested, this,
+            &Tfsidus::Memo1ContextMenuRequested);
+    auto* sun_course_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    sun_course_shortcut->setContext(Qt::WindowShortcut);
+    connect(sun_course_shortcut, &QShortcut::activated, this, &Tfsidus::SunCourseRequested);
+}
+
+QMenu* Tfsidus::CreateMemoContextMenu() {
+    QMenu* menu = Memo1->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(QString::fromUtf8("&Sonnenlauf…"), this, &Tfsidus::SunCourseRequested);
+    return menu;
+}
+
+void Tfsidus::Memo1ContextMenuRequested(const QPoint& position) {
+    QMenu* menu = CreateMemoContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(Memo1->viewport()->mapToGlobal(position));
+}
+
+SunCourseWindow* Tfsidus::SunCourse() const {
+    return sun_course_;
+}
+
+void Tfsidus::SunCourseRequested() {
+    if (sun_course_ == nullptr) {
+        // A child window: it closes with this one, and closing it leaves this one alone.
+        sun_course_ = new SunCourseWindow(this);
+        connect(this, &Tfsidus::RunSucceeded, sun_course_, [this](const FieldTexts& fields) {
+            sun_course_->MainRunSucceeded(fields, formats_);
+        });
+        connect(this, &Tfsidus::RunFailed, sun_course_, &SunCourseWindow::MainRunFailed);
+        // The fields as a run would read them now.
+        sun_course_->MainRunSucceeded(CurrentFieldTexts(), formats_);
+    }
+    sun_course_->show();
+    sun_course_->raise();
+    sun_course_->activateWindow();
 }
 
 void Tfsidus::SetClock(ClockReading date, ClockReading now) {
@@ -257,10 +302,14 @@ void Tfsidus::FillDateTimeFields() {
     Edit8->setText(QString::fromStdString(texts.second));
 }
 
+FieldTexts Tfsidus::CurrentFieldTexts() const {
+    return {FieldText(Edit1), FieldText(Edit2), FieldText(Edit9),
+            FieldText(Edit3), FieldText(Edit4), FieldText(Edit5),
+            FieldText(Edit6), FieldText(Edit7), FieldText(Edit8)};
+}
+
 void Tfsidus::Button1Click(const QObject* sender) {
-    const FieldTexts fields{FieldText(Edit1), FieldText(Edit2), FieldText(Edit9),
-                            FieldText(Edit3), FieldText(Edit4), FieldText(Edit5),
-                            FieldText(Edit6), FieldText(Edit7), FieldText(Edit8)};
+    const FieldTexts fields = CurrentFieldTexts();
     std::string report;
     try {
         report = CalculationRun(fields, CheckBox2->isChecked(), formats_);
@@ -270,6 +319,7 @@ void Tfsidus::Button1Click(const QObject* sender) {
         // its box, the timer's runs keep quiet about it until something changes. A
         // press of the button always shows its error.
         const std::string message = error.what();
+        emit RunFailed(message);
         if (sender == Timer1 && dismissed_error_ == message) return;
         ShowError(message);
         dismissed_error_ = message;
@@ -277,6 +327,7 @@ void Tfsidus::Button1Click(const QObject* sender) {
     }
     dismissed_error_.reset();
     ShowReport(ReportForDisplay(report));
+    emit RunSucceeded(fields);
 }
 
 void Tfsidus::ShowReport(const QString& text) {

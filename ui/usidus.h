@@ -8,23 +8,28 @@
 // start-up and again whenever the system announces changed settings.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "run/field_texts.h"
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
 namespace zx {
+
+class SunCourseWindow;
 
 class Tfsidus : public QWidget {
     Q_OBJECT
@@ -86,10 +91,24 @@ class Tfsidus : public QWidget {
 
     const LocaleFormats& Formats() const { return formats_; }
 
+    // The window "Sonnenlauf": opened by the last entry of Memo1's context menu and by
+    // Ctrl+L; one at a time, brought to the front when open. It takes the field texts
+    // of every successful run.
+    void SunCourseRequested();
+    SunCourseWindow* SunCourse() const;
+    // Memo1's standard context menu with the entry "&Sonnenlauf…" at its end.
+    QMenu* CreateMemoContextMenu();
+    void Memo1ContextMenuRequested(const QPoint& position);
+
     // Replacements for tests: the clock, the error box and the locale reader.
     void SetClock(ClockReading date, ClockReading now);
     void SetErrorBoxShower(ErrorBoxShower shower);
     void SetLocaleReader(LocaleReader reader);
+
+  signals:
+    // After each run: the field texts a successful run read, or a failed run's message.
+    void RunSucceeded(const zx::FieldTexts& fields);
+    void RunFailed(const std::string& message);
 
   protected:
     bool event(QEvent* e) override;
@@ -99,6 +118,7 @@ class Tfsidus : public QWidget {
     void CreateControls();
     void ShowError(const std::string& message);
     void ShowReport(const QString& text);
+    FieldTexts CurrentFieldTexts() const;
 
     LocaleFormats formats_;
     ClockReading clock_date_;
@@ -110,6 +130,7 @@ class Tfsidus : public QWidget {
     // The message of the last error box the user closed, until a run succeeds or a
     // field is edited: the timer's runs do not show the same error again.
     std::optional<std::string> dismissed_error_;
+    QPointer<SunCourseWindow> sun_course_;
 };
 
 }  // namespace zx
