@@ -198,13 +198,13 @@ void DrawDayChart(QPainter& painter, const QRectF& bounds, const DayChartData& d
                                        centre + QPointF(0, 6), centre + QPointF(-6, 0)}));
     }
 
-    // The entered moment.
+    // The entered moment, sharp.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (data.moment_s && *data.moment_s >= day.day.start_s && *data.moment_s <= day.day.end_s) {
         const double x = DayChartX(data, area, *data.moment_s);
         painter.setPen(QPen(QColor::fromRgb(kDayChartMomentRgb), 2));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
 
     painter.setPen(frame_pen);
     painter.setBrush(Qt::NoBrush);

@@ -32,7 +32,6 @@ namespace zx {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;  // h
 constexpr std::size_t kIsoTimeLength = 19;  // "YYYY-MM-DDTHH:MM:SS"
 constexpr std::size_t kIsoDateLength = 10;  // "YYYY-MM-DD"
 constexpr std::string_view kNoTime = "–";
@@ -216,9 +215,8 @@ SunNow ComputeSunNow(const SunCourseInput& input) {
     now.sky = reference::ComputeReferenceSky(
         {in.year, in.month, in.day, in.hour, in.minute, static_cast<double>(in.second)},
         PlaceOf(in));
-    now.report_altitude_deg = static_cast<double>(input.outcome.printed.sun_altitude_deg);
-    now.report_ra_h = std::fmod(input.outcome.printed.sun_ra_h, kHoursPerDay);
-    if (now.report_ra_h < 0) now.report_ra_h += kHoursPerDay;
+    now.report_altitude_deg = input.outcome.printed.sun_altitude_deg;
+    now.report_ra_h = input.outcome.printed.sun_ra_h;
     return now;
 }
 

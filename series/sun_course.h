@@ -70,8 +70,9 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
 // ascension.
 struct SunNow {
     reference::ReferenceSky sky;
-    double report_altitude_deg = 0;
-    double report_ra_h = 0;  // [0, 24)
+    // As the report prints them: its right ascension runs from 12 h to 36 h.
+    long double report_altitude_deg = 0;
+    double report_ra_h = 0;
 };
 
 SunNow ComputeSunNow(const SunCourseInput& input);

@@ -397,7 +397,8 @@ void SunCourseWindow::ShowDay() {
 void SunCourseWindow::ShowSunNow() {
     const SunNow now = ComputeSunNow(*input_);
     const auto degrees = [&](double value) { return FormatReal("%.4f°", value, formats_); };
-    const double altitude_difference_deg = now.report_altitude_deg - now.sky.altitude_deg;
+    const double altitude_difference_deg =
+        static_cast<double>(now.report_altitude_deg) - now.sky.altitude_deg;
     const double ra_difference_s = HourDifference(now.report_ra_h, now.sky.ra_h) * static_cast<double>(kSecondsPerHour);
     const std::array<std::string, kNowRowCount> texts{
         degrees(now.sky.altitude_deg),
@@ -405,9 +406,10 @@ void SunCourseWindow::ShowSunNow() {
         degrees(now.sky.azimuth_deg),
         FormatReal("%.6f h", now.sky.ra_h, formats_),
         degrees(now.sky.dec_deg),
-        degrees(now.report_altitude_deg) + " (Abweichung " +
+        // The report's values with its own digits.
+        FormatReal("%.8f°", now.report_altitude_deg, formats_) + " (Abweichung " +
             Signed(FormatReal("%.4f°", altitude_difference_deg, formats_)) + ")",
-        FormatReal("%.6f h", now.report_ra_h, formats_) + " (Abweichung " +
+        FormatReal("%.8f h", now.report_ra_h, formats_) + " (Abweichung " +
             Signed(FormatReal("%.1f s", ra_difference_s, formats_)) + ")",
     };
     for (int k = 0; k < kNowRowCount; ++k) {

@@ -62,6 +62,8 @@ class YearChartView : public QWidget {
 };
 
 class SunCourseWindow : public QWidget {
+    Q_OBJECT
+
   public:
     // Asks for the name of a file to save (caption, filter); empty when cancelled.
     using FileNameAsker = std::function<QString(const QString& caption, const QString& filter)>;

@@ -112,8 +112,11 @@ TEST(SunCourseTest, InputIsReadAsARunReadsItAndRejectedWhereTheReferenceCannotGo
     EXPECT_EQ(input.moment_s, MomentToSeconds({2020, 3, 20, 12, 0, 0}));
     EXPECT_EQ(input.input.latitude_deg, 50.98);
     const SunNow now = ComputeSunNow(input);
-    EXPECT_GE(now.report_ra_h, 0);
-    EXPECT_LT(now.report_ra_h, 24);
+    // The report's own values, as its lines print them.
+    EXPECT_EQ(now.report_ra_h, input.outcome.printed.sun_ra_h);
+    EXPECT_EQ(now.report_altitude_deg, input.outcome.printed.sun_altitude_deg);
+    // The reference of the same moment and place: the Sun at the equinox's declination.
+    EXPECT_NEAR(now.sky.dec_deg, 0.392 * (8 + 10.0 / 60) / 24, 0.01);
 
     struct Case {
         const char* note;
