@@ -70,11 +70,13 @@ void BM_SunCourseOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_SunCourseOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_SunCourseLiveTick(benchmark::State& state) {
+// A live tick; with_sun_course 0 measures the main window alone, for comparison.
+void BM_LiveTick(benchmark::State& state) {
     Application();
     zx::DateTimeValue moment = zx::EncodeDateValue(2020, 3, 20) + zx::EncodeTimeValue(6, 0, 0, 0);
     const auto window = MainWindow(&moment);
-    window->SunCourseRequested();
+    const bool with_sun_course = state.range(0) != 0;
+    if (with_sun_course) window->SunCourseRequested();
     QApplication::processEvents();
     const zx::DateTimeValue second = zx::EncodeTimeValue(0, 0, 1, 0);
     const std::clock_t start = std::clock();  // the process's processor time
@@ -86,8 +88,15 @@ void BM_SunCourseLiveTick(benchmark::State& state) {
     const double tick_s = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
                           static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["core_%"] = tick_s * kTicksPerSecond * 100.0;
-    if (window->SunCourse()->day_computations() != 1) state.SkipWithError("the day was recomputed");
+    if (with_sun_course && window->SunCourse()->day_computations() != 1) {
+        state.SkipWithError("the day was recomputed");
+    }
 }
-BENCHMARK(BM_SunCourseLiveTick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LiveTick)
+    ->ArgName("with_sun_course")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -96,6 +96,24 @@ double DayChartX(const DayChartData& data, const QRectF& area, std::int64_t utc_
 }
 
 void DrawDayChart(QPainter& painter, const QRectF& bounds, const DayChartData& data) {
+    DrawDayChartBackground(painter, bounds, data);
+    DrawDayChartMoment(painter, bounds, data);
+}
+
+void DrawDayChartMoment(QPainter& painter, const QRectF& bounds, const DayChartData& data) {
+    if (data.day == nullptr || !data.moment_s) return;
+    const AlmanacDay& day = data.day->day;
+    const QRectF area = DayChartArea(bounds);
+    if (*data.moment_s < day.start_s || *data.moment_s > day.end_s) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);  // sharp
+    const double x = DayChartX(data, area, *data.moment_s);
+    painter.setPen(QPen(QColor::fromRgb(kDayChartMomentRgb), 2));
+    painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    painter.restore();
+}
+
+void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayChartData& data) {
     painter.save();
     painter.fillRect(bounds, QColor::fromRgb(kBackgroundRgb));
     const QRectF area = DayChartArea(bounds);
@@ -198,13 +216,7 @@ void DrawDayChart(QPainter& painter, const QRectF& bounds, const DayChartData& d
                                        centre + QPointF(0, 6), centre + QPointF(-6, 0)}));
     }
 
-    // The entered moment, sharp.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (data.moment_s && *data.moment_s >= day.day.start_s && *data.moment_s <= day.day.end_s) {
-        const double x = DayChartX(data, area, *data.moment_s);
-        painter.setPen(QPen(QColor::fromRgb(kDayChartMomentRgb), 2));
-        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    }
 
     painter.setPen(frame_pen);
     painter.setBrush(Qt::NoBrush);

@@ -42,6 +42,10 @@ double DayChartX(const DayChartData& data, const QRectF& area, std::int64_t utc_
 
 // Draws the chart into bounds. Text needs a QGuiApplication, which the caller provides.
 void DrawDayChart(QPainter& painter, const QRectF& bounds, const DayChartData& data);
+// The chart without the moment's line, and the line alone: a window that keeps the first
+// as an image draws only the second when the moment moves.
+void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayChartData& data);
+void DrawDayChartMoment(QPainter& painter, const QRectF& bounds, const DayChartData& data);
 
 // The chart as the bytes of a file: "png", "svg" or "pdf" (kDayChartFile* pixels; the
 // PDF an A4 landscape page). Throws std::runtime_error for another format or a failure.

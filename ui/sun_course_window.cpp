@@ -120,14 +120,29 @@ DayChartView::DayChartView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(kChartMinWidthPx, kChartMinHeightPx);
 }
 
-void DayChartView::SetData(const DayChartData& data) {
+void DayChartView::SetDay(const DayChartData& data) {
     data_ = data;
+    background_ = QImage();
+    update();
+}
+
+void DayChartView::SetMoment(std::int64_t utc_s) {
+    data_.moment_s = utc_s;
     update();
 }
 
 void DayChartView::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (background_.size() != pixels || background_.devicePixelRatio() != ratio) {
+        background_ = QImage(pixels, QImage::Format_RGB32);
+        background_.setDevicePixelRatio(ratio);
+        QPainter image_painter(&background_);
+        DrawDayChartBackground(image_painter, QRectF(rect()), data_);
+    }
     QPainter painter(this);
-    DrawDayChart(painter, QRectF(rect()), data_);
+    painter.drawImage(QPointF(0, 0), background_);
+    DrawDayChartMoment(painter, QRectF(rect()), data_);
 }
 
 YearChartView::YearChartView(QWidget* parent) : QWidget(parent) {
@@ -355,9 +370,7 @@ void SunCourseWindow::Update() {
         YearChart->SetDayIndex(static_cast<int>((date_s - year_->chart.days.front().date_s) /
                                                 kSecondsPerDay));
     }
-    DayChartData data = DayChart->data();
-    data.moment_s = input_->moment_s;
-    DayChart->SetData(data);
+    DayChart->SetMoment(input_->moment_s);
     ShowSunNow();
 }
 
@@ -391,7 +404,7 @@ void SunCourseWindow::ShowDay() {
     data.day = &*day_;
     data.zone = &zone_;
     data.place = fields_.longitude + "° / " + fields_.latitude + "° / " + fields_.height + " m";
-    DayChart->SetData(data);
+    DayChart->SetDay(data);
 }
 
 void SunCourseWindow::ShowSunNow() {

@@ -29,11 +29,13 @@ class QTabWidget;
 
 namespace zx {
 
-// The day chart, drawn to the widget's size.
+// The day chart, drawn to the widget's size. The chart without the moment's line is kept
+// as an image until the day or the size changes; a new moment draws the line alone.
 class DayChartView : public QWidget {
   public:
     explicit DayChartView(QWidget* parent = nullptr);
-    void SetData(const DayChartData& data);
+    void SetDay(const DayChartData& data);  // a new day, zone or place
+    void SetMoment(std::int64_t utc_s);
     const DayChartData& data() const { return data_; }
 
   protected:
@@ -41,6 +43,7 @@ class DayChartView : public QWidget {
 
   private:
     DayChartData data_;
+    QImage background_;  // the chart without the line, at the widget's size and ratio
 };
 
 // The almanac's year chart, drawn once per year, place and zone and scaled to the
