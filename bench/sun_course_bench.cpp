@@ -85,8 +85,9 @@ void BM_LiveTick(benchmark::State& state) {
         window->Timer1Timer();
         QApplication::processEvents();  // the repaint
     }
-    const double tick_s = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
-                          static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double tick_s =
+        static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["core_%"] = tick_s * kTicksPerSecond * 100.0;
     if (with_sun_course && window->SunCourse()->day_computations() != 1) {
         state.SkipWithError("the day was recomputed");

@@ -127,13 +127,14 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
     const AltitudeRange range = RangeOf(day);
     const auto x_of = [&](long double utc_s) {
         const AlmanacDay& d = day.day;
-        return area.left() + area.width() * static_cast<double>((utc_s - d.start_s) /
-                                                                static_cast<long double>(d.end_s - d.start_s));
+        return area.left() +
+               area.width() * static_cast<double>((utc_s - d.start_s) /
+                                                  static_cast<long double>(d.end_s - d.start_s));
     };
     const auto y_of = [&](double deg) { return YOf(area, range, deg); };
 
     // The bands: night below -18 degrees up to day above the horizon level.
-    const std::array<double, kAlmanacLevels + 2> edges{range.low_deg,      kAlmanacLevelsDeg[0],
+    const std::array<double, kAlmanacLevels + 2> edges{range.low_deg,        kAlmanacLevelsDeg[0],
                                                        kAlmanacLevelsDeg[1], kAlmanacLevelsDeg[2],
                                                        kAlmanacLevelsDeg[3], range.high_deg};
     for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
@@ -202,8 +203,8 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
     for (std::size_t level = 0; level < kAlmanacLevels; ++level) {
         for (const auto* crossings : {&day.dawn_s, &day.dusk_s}) {
             if (const std::optional<AlmanacSeconds>& t = (*crossings)[level]) {
-                painter.setBrush(QColor::fromRgb(level == kHorizonLevel ? kAlmanacSunriseRgb
-                                                                         : kAlmanacBandRgb[level + 1]));
+                painter.setBrush(QColor::fromRgb(
+                    level == kHorizonLevel ? kAlmanacSunriseRgb : kAlmanacBandRgb[level + 1]));
                 painter.drawEllipse(QPointF(x_of(*t), y_of(kAlmanacLevelsDeg[level])), 4, 4);
             }
         }
@@ -225,8 +226,8 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
     // Title and legend.
     const AlmanacDay& d = day.day;
     painter.setFont(PixelFont(14, true));
-    const QString zone_name = zone.name().empty() ? QStringLiteral("UT")
-                                                  : QString::fromStdString(zone.name());
+    const QString zone_name =
+        zone.name().empty() ? QStringLiteral("UT") : QString::fromStdString(zone.name());
     painter.drawText(QRectF(bounds.left(), bounds.top() + 4, bounds.width(), 20), Qt::AlignHCenter,
                      QString::fromUtf8("Sonnenhöhe am ") + DateLine({d.year, d.month, d.day}) +
                          QStringLiteral(" (") + zone_name + QStringLiteral(")  ·  ") +
@@ -293,7 +294,8 @@ std::string DayChartFileBytes(const DayChartData& data, std::string_view format)
         if (!painter.begin(&pdf)) throw std::runtime_error("the PDF could not be started");
         // The chart at its picture size, scaled to the page.
         const QRect page = painter.viewport();
-        const double scale = std::min(page.width() / bounds.width(), page.height() / bounds.height());
+        const double scale =
+            std::min(page.width() / bounds.width(), page.height() / bounds.height());
         painter.scale(scale, scale);
         DrawDayChart(painter, bounds, data);
         painter.end();

@@ -182,8 +182,8 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
     result.start_offset_s = zone.OffsetAt(result.day.start_s);
 
     for (const SunCrossing& crossing : result.day.events.crossings) {
-        auto& slot = (crossing.rising ? result.dawn_s : result.dusk_s)[static_cast<std::size_t>(
-            crossing.level)];
+        auto& slot = (crossing.rising ? result.dawn_s
+                                      : result.dusk_s)[static_cast<std::size_t>(crossing.level)];
         if (!slot) slot = crossing.utc_s;
     }
     if (!result.day.events.transits.empty()) {
@@ -237,7 +237,8 @@ std::string GermanAlmanacNote(std::string_view note, std::string_view row_date) 
     while (!note.empty()) {
         std::size_t length = note.find("; ");
         for (const auto& [english, german] : kNotePhrases) {
-            if (english.find("; ") != std::string_view::npos && note.substr(0, english.size()) == english) {
+            if (english.find("; ") != std::string_view::npos &&
+                note.substr(0, english.size()) == english) {
                 length = english.size();
             }
         }

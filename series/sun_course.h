@@ -51,8 +51,8 @@ inline constexpr std::int64_t kSunCourseSampleStepS = 300;  // s, between altitu
 
 // The local day of a place.
 struct SunCourseDay {
-    AlmanacDay day;   // the almanac's day (local date, its UTC bounds, the events)
-    AlmanacRow row;   // the CSV row `zenitrix almanac` writes for it
+    AlmanacDay day;                   // the almanac's day (local date, its UTC bounds, the events)
+    AlmanacRow row;                   // the CSV row `zenitrix almanac` writes for it
     std::int32_t start_offset_s = 0;  // the zone's offset at the start of the day
     // The first crossing of each level, by level (astronomical .. sunrise/sunset).
     std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dawn_s, dusk_s;

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     const char* const texts[] = {"12,97", "50,98", "290", "20", "3", "2020", "12", "0", "0"};
-    QLineEdit* const edits[] = {fsidus.Edit1, fsidus.Edit2, fsidus.Edit9, fsidus.Edit3, fsidus.Edit4,
-                                fsidus.Edit5, fsidus.Edit6, fsidus.Edit7, fsidus.Edit8};
+    QLineEdit* const edits[] = {fsidus.Edit1, fsidus.Edit2, fsidus.Edit9,
+                                fsidus.Edit3, fsidus.Edit4, fsidus.Edit5,
+                                fsidus.Edit6, fsidus.Edit7, fsidus.Edit8};
     for (int i = 0; i < 9; ++i) edits[i]->setText(QString::fromUtf8(texts[i]));
     fsidus.SunCourseRequested();
     zx::SunCourseWindow* window = fsidus.SunCourse();

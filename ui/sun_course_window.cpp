@@ -39,7 +39,7 @@ constexpr int kInitialWidthPx = 1100;
 constexpr int kInitialHeightPx = 680;
 constexpr int kChartMinWidthPx = 360;
 constexpr int kChartMinHeightPx = 240;
-constexpr double kHoursPerDay = 24.0;    // h
+constexpr double kHoursPerDay = 24.0;  // h
 constexpr int kYearTab = 1;
 
 const char* const kEventCaptions[SunCourseWindow::kEventRowCount] = {
@@ -57,12 +57,8 @@ const char* const kEventCaptions[SunCourseWindow::kEventRowCount] = {
 };
 
 const char* const kNowCaptions[SunCourseWindow::kNowRowCount] = {
-    "Höhe ohne Refraktion",
-    "Höhe mit Refraktion",
-    "Azimut",
-    "Rektaszension (scheinbar)",
-    "Deklination (scheinbar)",
-    "Höhe laut Bericht",
+    "Höhe ohne Refraktion",       "Höhe mit Refraktion",     "Azimut",
+    "Rektaszension (scheinbar)",  "Deklination (scheinbar)", "Höhe laut Bericht",
     "Rektaszension laut Bericht",
 };
 
@@ -92,9 +88,9 @@ std::string Signed(const std::string& text) {
 }
 
 QString PlaceText(const FieldTexts& fields) {
-    return QString::fromUtf8("Länge ") + Utf8(fields.longitude) +
-           QString::fromUtf8("°, Breite ") + Utf8(fields.latitude) +
-           QString::fromUtf8("°, Höhe ") + Utf8(fields.height) + QStringLiteral(" m");
+    return QString::fromUtf8("Länge ") + Utf8(fields.longitude) + QString::fromUtf8("°, Breite ") +
+           Utf8(fields.latitude) + QString::fromUtf8("°, Höhe ") + Utf8(fields.height) +
+           QStringLiteral(" m");
 }
 
 QString TwoDigits(int value) {
@@ -226,7 +222,8 @@ void SunCourseWindow::CreateControls() {
     }
     EventValues[kNote]->setWordWrap(true);
 
-    auto* now_box = new QGroupBox(QString::fromUtf8("Sonne zum eingegebenen Zeitpunkt (IAU)"), this);
+    auto* now_box =
+        new QGroupBox(QString::fromUtf8("Sonne zum eingegebenen Zeitpunkt (IAU)"), this);
     QFormLayout* now_form = MakeForm(now_box);
     for (int row = 0; row < kNowRowCount; ++row) {
         NowValues[static_cast<std::size_t>(row)] = MakeValue(now_box);
@@ -315,8 +312,7 @@ void SunCourseWindow::MainRunSucceeded(const FieldTexts& fields, const LocaleFor
     StateLabel->setStyleSheet(QString());
     StateLabel->setText(PlaceText(fields_) + QString::fromUtf8("  ·  Zeitpunkt ") +
                         DateLine({in.year, in.month, in.day}) + u' ' + TwoDigits(in.hour) + u':' +
-                        TwoDigits(in.minute) + u':' + TwoDigits(in.second) +
-                        QStringLiteral(" UT"));
+                        TwoDigits(in.minute) + u':' + TwoDigits(in.second) + QStringLiteral(" UT"));
     Update();
 }
 
@@ -326,11 +322,10 @@ void SunCourseWindow::MainRunFailed(const std::string& message) {
 
 void SunCourseWindow::ShowFieldsProblem(const std::string& message) {
     StateLabel->setStyleSheet(QStringLiteral("color: #c92a2a"));
-    StateLabel->setText(
-        QString::fromUtf8("Die Felder des Hauptfensters enthalten einen Fehler (") +
-        Utf8(ErrorBoxText(message)) +
-        (input_ ? QString::fromUtf8("); gezeigt wird der letzte gültige Stand.")
-                : QString::fromUtf8("); noch nichts zu zeigen.")));
+    StateLabel->setText(QString::fromUtf8("Die Felder des Hauptfensters enthalten einen Fehler (") +
+                        Utf8(ErrorBoxText(message)) +
+                        (input_ ? QString::fromUtf8("); gezeigt wird der letzte gültige Stand.")
+                                : QString::fromUtf8("); noch nichts zu zeigen.")));
 }
 
 void SunCourseWindow::ZoneBoxChanged() {
@@ -367,8 +362,8 @@ void SunCourseWindow::Update() {
     wanted_year_key_.date_s = MomentToSeconds({SecondsToMoment(date_s).year, 1, 1, 0, 0, 0});
     if (YearWanted()) ComputeYearIfStale();
     if (year_ && year_key_ == wanted_year_key_) {
-        YearChart->SetDayIndex(static_cast<int>((date_s - year_->chart.days.front().date_s) /
-                                                kSecondsPerDay));
+        YearChart->SetDayIndex(
+            static_cast<int>((date_s - year_->chart.days.front().date_s) / kSecondsPerDay));
     }
     DayChart->SetMoment(input_->moment_s);
     ShowSunNow();
@@ -377,15 +372,21 @@ void SunCourseWindow::Update() {
 void SunCourseWindow::ShowDay() {
     const SunCourseDay& day = *day_;
     const AlmanacRow& row = day.row;
-    DayTitle->setText(DateLine({day.day.year, day.day.month, day.day.day}) +
-                      QStringLiteral(" (") +
+    DayTitle->setText(DateLine({day.day.year, day.day.month, day.day.day}) + QStringLiteral(" (") +
                       (zone_.name().empty() ? QStringLiteral("UT") : Utf8(zone_.name())) + u')');
     const auto time = [&](const std::string& text) { return EventTimeText(text, row.date); };
     const std::string azimuth = " · Azimut ";
     std::array<std::string, kEventRowCount> texts{
-        time(row.dawn[0]), time(row.dawn[1]), time(row.dawn[2]), time(row.dawn[3]),
-        time(row.transit), time(row.dusk[3]), time(row.dusk[2]), time(row.dusk[1]),
-        time(row.dusk[0]), row.day_length.empty() ? "–" : row.day_length,
+        time(row.dawn[0]),
+        time(row.dawn[1]),
+        time(row.dawn[2]),
+        time(row.dawn[3]),
+        time(row.transit),
+        time(row.dusk[3]),
+        time(row.dusk[2]),
+        time(row.dusk[1]),
+        time(row.dusk[0]),
+        row.day_length.empty() ? "–" : row.day_length,
         row.note.empty() ? "–" : GermanAlmanacNote(row.note, row.date)};
     if (day.dawn_s[kHorizonLevel]) {
         texts[kSunrise] += azimuth + FormatReal("%.1f°", day.sunrise_azimuth_deg, formats_);
@@ -412,7 +413,8 @@ void SunCourseWindow::ShowSunNow() {
     const auto degrees = [&](double value) { return FormatReal("%.4f°", value, formats_); };
     const double altitude_difference_deg =
         static_cast<double>(now.report_altitude_deg) - now.sky.altitude_deg;
-    const double ra_difference_s = HourDifference(now.report_ra_h, now.sky.ra_h) * static_cast<double>(kSecondsPerHour);
+    const double ra_difference_s =
+        HourDifference(now.report_ra_h, now.sky.ra_h) * static_cast<double>(kSecondsPerHour);
     const std::array<std::string, kNowRowCount> texts{
         degrees(now.sky.altitude_deg),
         degrees(now.sky.refracted_altitude_deg),

@@ -10,8 +10,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>

@@ -67,8 +67,7 @@ TEST(SunCourseTest, AzimuthsAtSunriseAndSunsetOnTheEquinoxDay) {
     // 0.05 degrees: the published minute of the equinox, the rate's last digit, and the
     // topocentric place.
     EXPECT_NEAR(day.sunrise_azimuth_deg,
-                RisingAzimuthDeg(declination_deg(*day.dawn_s[kHorizonLevel]), latitude_deg),
-                0.05);
+                RisingAzimuthDeg(declination_deg(*day.dawn_s[kHorizonLevel]), latitude_deg), 0.05);
     EXPECT_NEAR(day.sunset_azimuth_deg,
                 360.0 - RisingAzimuthDeg(declination_deg(*day.dusk_s[kHorizonLevel]), latitude_deg),
                 0.05);
@@ -99,16 +98,19 @@ TEST(SunCourseTest, SamplesCoverTheLocalDayAndRefractionLiftsTheSunNearTheHorizo
         }
     }
     // The highest sample lies within a sampling step of the transit.
-    const auto highest = std::max_element(
-        day.samples.begin(), day.samples.end(),
-        [](const SunAltitudeSample& a, const SunAltitudeSample& b) { return a.airless_deg < b.airless_deg; });
+    const auto highest =
+        std::max_element(day.samples.begin(), day.samples.end(),
+                         [](const SunAltitudeSample& a, const SunAltitudeSample& b) {
+                             return a.airless_deg < b.airless_deg;
+                         });
     ASSERT_TRUE(day.transit_s);
     EXPECT_NEAR(static_cast<double>(highest->utc_s), static_cast<double>(*day.transit_s),
                 kSunCourseSampleStepS);
 }
 
 TEST(SunCourseTest, InputIsReadAsARunReadsItAndRejectedWhereTheReferenceCannotGo) {
-    const SunCourseInput input = ReadSunCourseInput(test::WorkedExampleFields(), test::GermanFormats());
+    const SunCourseInput input =
+        ReadSunCourseInput(test::WorkedExampleFields(), test::GermanFormats());
     EXPECT_EQ(input.moment_s, MomentToSeconds({2020, 3, 20, 12, 0, 0}));
     EXPECT_EQ(input.input.latitude_deg, 50.98);
     const SunNow now = ComputeSunNow(input);
@@ -174,8 +176,7 @@ TEST(SunCourseTest, EventTimesAndNotesInGerman) {
     const NoteCase notes[] = {
         {"midnight sun", "Mitternachtssonne"},
         {"polar night; Sun below -12° all day", "Polarnacht; Sonne den ganzen Tag unter -12°"},
-        {"no astronomical night; no sunset",
-         "keine astronomische Nacht; fehlt: Sonnenuntergang"},
+        {"no astronomical night; no sunset", "keine astronomische Nacht; fehlt: Sonnenuntergang"},
         {"no civil night; another sunrise at 2020-06-21T23:58:00+02:00",
          "keine bürgerliche Nacht; weiterer Zeitpunkt: Sonnenaufgang um 23:58:00"},
         {"polar night; Sun below -6° all day; no transit",

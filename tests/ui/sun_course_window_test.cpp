@@ -1,6 +1,8 @@
 // The window "Sonnenlauf": how it opens from the main window, that its events are those
 // of `zenitrix almanac`, what a bad field, a zone change and a live tick do, the charts,
 // saving, and the link to the accuracy page.
+#include "ui/sun_course_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include "tests/app/command_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/sun_course_window.h"
 
 namespace zx::test {
 namespace {
@@ -134,13 +135,22 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
         std::vector<const char*> fields;
     };
     const Case cases[] = {
-        {"Europe/Berlin", "Europe/Berlin", "2020-03-20", "–",
+        {"Europe/Berlin",
+         "Europe/Berlin",
+         "2020-03-20",
+         "–",
          {"12,97", "50,98", "290", "20", "3", "2020", "12", "0", "0"}},
         // 23:30 UT on 20 March is 21 March in Tokyo.
-        {"Asia/Tokyo", "Asia/Tokyo", "2020-03-21", "–",
+        {"Asia/Tokyo",
+         "Asia/Tokyo",
+         "2020-03-21",
+         "–",
          {"139,69", "35,69", "40", "20", "3", "2020", "23", "30", "0"}},
         // Tromsø at midsummer, in UT: no sunrise, no sunset, a note.
-        {"UT", "", "2020-06-21", "Mitternachtssonne",
+        {"UT",
+         "",
+         "2020-06-21",
+         "Mitternachtssonne",
          {"18,96", "69,65", "10", "21", "6", "2020", "12", "0", "0"}},
     };
     for (const Case& c : cases) {
@@ -158,7 +168,7 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
         window_->Button1Click(window_->Button1);
         ASSERT_TRUE(error_boxes_.empty());
 
-        std::vector<std::string> args{"--from",     c.day_shown,  "--to",       c.day_shown,
+        std::vector<std::string> args{"--from",      c.day_shown, "--to",       c.day_shown,
                                       "--longitude", c.fields[0], "--latitude", c.fields[1],
                                       "--height",    c.fields[2]};
         if (*c.zone_option != '\0') {
@@ -192,8 +202,9 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
         std::string altitude = csv[6];
         if (!altitude.empty()) {
             altitude.replace(altitude.find('.'), 1, ",");
-            EXPECT_NE(Text(sun->EventValues[SunCourseWindow::kTransit]).find("Höhe " + altitude + "°"),
-                      std::string::npos);
+            EXPECT_NE(
+                Text(sun->EventValues[SunCourseWindow::kTransit]).find("Höhe " + altitude + "°"),
+                std::string::npos);
         }
         EXPECT_EQ(Text(sun->EventValues[SunCourseWindow::kDayLength]),
                   csv[11].empty() ? "–" : csv[11]);
@@ -325,8 +336,7 @@ TEST_F(SunCourseTest, ALiveTickMovesTheLineAndTheSunNowButKeepsTheDay) {
     ASSERT_GT(sun->DayChart->width(), old_width);
     const QRectF wider = DayChartArea(QRectF(sun->DayChart->rect()));
     EXPECT_NEAR(MomentLineX(sun->DayChart),
-                DayChartX(sun->DayChart->data(), wider,
-                          MomentToSeconds({2020, 3, 20, 15, 30, 0})),
+                DayChartX(sun->DayChart->data(), wider, MomentToSeconds({2020, 3, 20, 15, 30, 0})),
                 1.5);
 
     // The next day is a new day.
@@ -362,16 +372,17 @@ TEST_F(SunCourseTest, SavesTheYearsTableAsTheAlmanacCommandWritesIt) {
         std::ofstream old(path);
         old << "old";
     }
-    sun->SetFileNameAsker([&](const QString&, const QString&) { return QString::fromStdString(path); });
+    sun->SetFileNameAsker(
+        [&](const QString&, const QString&) { return QString::fromStdString(path); });
     sun->SaveTableButton->click();
     EXPECT_TRUE(sun_error_boxes_.empty());
 
     CommandContext context{GermanFormats()};
-    const CommandRun run = RunCommand(AlmanacCommand,
-                                      {"--from", "2020-01-01", "--to", "2020-12-31", "--longitude",
-                                       "12,97", "--latitude", "50,98", "--height", "290", "--zone",
-                                       "Europe/Berlin"},
-                                      std::move(context));
+    const CommandRun run =
+        RunCommand(AlmanacCommand,
+                   {"--from", "2020-01-01", "--to", "2020-12-31", "--longitude", "12,97",
+                    "--latitude", "50,98", "--height", "290", "--zone", "Europe/Berlin"},
+                   std::move(context));
     ASSERT_EQ(run.status, kExitOk) << run.err;
     EXPECT_EQ(ReadFile(path), run.out);
 
@@ -398,7 +409,8 @@ TEST_F(SunCourseTest, SavesTheDayChartByTheNamesEnding) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.File(c.name);
-        sun->SetFileNameAsker([&](const QString&, const QString&) { return QString::fromStdString(path); });
+        sun->SetFileNameAsker(
+            [&](const QString&, const QString&) { return QString::fromStdString(path); });
         sun->SaveImageButton->click();
         EXPECT_TRUE(sun_error_boxes_.empty()) << c.name;
         EXPECT_EQ(ReadFile(path).substr(0, c.start.size()), c.start) << c.name;
@@ -419,7 +431,8 @@ TEST_F(SunCourseTest, AFailedSaveIsOneLineInAnErrorBoxAndKeepsTheOldFile) {
     const std::string paths[] = {dir.File("missing/jahr.csv"), dir.path().string()};
     for (const std::string& path : paths) {
         sun_error_boxes_.clear();
-        sun->SetFileNameAsker([&](const QString&, const QString&) { return QString::fromStdString(path); });
+        sun->SetFileNameAsker(
+            [&](const QString&, const QString&) { return QString::fromStdString(path); });
         sun->SaveTableButton->click();
         sun->SaveImageButton->click();
         ASSERT_EQ(sun_error_boxes_.size(), 2u) << path;
