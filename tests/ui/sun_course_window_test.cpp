@@ -284,6 +284,34 @@ TEST_F(SunCourseTest, ABadFieldKeepsTheLastStateAndSaysSo) {
     EXPECT_NE(Text(sun->StateLabel).find("20.03.2020 12:00:00 UT"), std::string::npos);
 }
 
+TEST_F(SunCourseTest, OpenedOnABadFieldItShowsNothingButTheNote) {
+    ShowAndActivate();
+    EnterWorkedExample();
+    window_->Edit4->setText(QStringLiteral("13"));  // no month 13
+    window_->SunCourseRequested();
+    SunCourseWindow* sun = window_->SunCourse();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_NE(Text(sun->StateLabel).find("noch nichts zu zeigen"), std::string::npos)
+        << Text(sun->StateLabel);
+    EXPECT_EQ(sun->day_computations(), 0);
+    EXPECT_EQ(Text(sun->EventValues[SunCourseWindow::kSunrise]), "–");
+    // Saving has nothing to save yet: one line each.
+    sun->SetErrorBoxShower(
+        [this](const QString& text) { sun_error_boxes_.push_back(text.toStdString()); });
+    sun->SetFileNameAsker([](const QString&, const QString&) {
+        ADD_FAILURE() << "asked for a file name";
+        return QString();
+    });
+    sun->SaveTableButton->click();
+    sun->SaveImageButton->click();
+    EXPECT_EQ(sun_error_boxes_.size(), 2u);
+    // The first good run fills it.
+    window_->Edit4->setText(QStringLiteral("3"));
+    window_->Button1Click(window_->Button1);
+    EXPECT_EQ(sun->day_computations(), 1);
+    EXPECT_NE(Text(sun->EventValues[SunCourseWindow::kSunrise]), "–");
+}
+
 TEST_F(SunCourseTest, AZoneChangeRecomputesTheDay) {
     SunCourseWindow* sun = OpenWithWorkedExample("Europe/Berlin");
     ASSERT_NE(sun, nullptr);
