@@ -313,7 +313,7 @@ void SunCourseWindow::MainRunSucceeded(const FieldTexts& fields, const LocaleFor
     StateLabel->setText(PlaceText(fields_) + QString::fromUtf8("  ·  Zeitpunkt ") +
                         DateLine({in.year, in.month, in.day}) + u' ' + TwoDigits(in.hour) + u':' +
                         TwoDigits(in.minute) + u':' + TwoDigits(in.second) + QStringLiteral(" UT"));
-    Update();
+    UpdateOrSayWhy();
 }
 
 void SunCourseWindow::MainRunFailed(const std::string& message) {
@@ -341,7 +341,16 @@ void SunCourseWindow::ZoneBoxChanged() {
         }
         zone_ = std::move(*loaded);
     }
-    if (input_) Update();
+    if (input_) UpdateOrSayWhy();
+}
+
+void SunCourseWindow::UpdateOrSayWhy() {
+    try {
+        Update();
+    } catch (const Error& error) {
+        // Not expected for an input ReadSunCourseInput took; the window stays usable.
+        ShowFieldsProblem(error.what());
+    }
 }
 
 void SunCourseWindow::ChartTabsChanged() {

@@ -143,6 +143,7 @@ class SunCourseWindow : public QWidget {
     void ShowFieldsProblem(const std::string& message);
     // Recomputes what the input's place, local date and zone change, then the Sun now.
     void Update();
+    void UpdateOrSayWhy();  // Update, with a fault shown in the state line
     void ShowDay();
     void ShowSunNow();
     void ShowYear();

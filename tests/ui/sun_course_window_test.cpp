@@ -103,6 +103,29 @@ TEST_F(SunCourseTest, OpensByTheShortcutAndTheMenuEntryOneAtATime) {
     EXPECT_TRUE(window_->SunCourse()->isVisible());
 }
 
+TEST_F(SunCourseTest, TheMainWindowKeepsItsSizeTabOrderAndReport) {
+    ShowAndActivate();
+    EnterWorkedExample();
+    window_->Button1Click(window_->Button1);
+    const std::string report = MemoText(*window_);
+    window_->SunCourseRequested();
+    ASSERT_NE(window_->SunCourse(), nullptr);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->Edit1->setFocus();
+    const Tfsidus& w = *window_;
+    const QWidget* const after_edit1[] = {w.Edit2,     w.Edit3, w.Edit4,   w.Edit5, w.Edit6,
+                                          w.Edit7,     w.Edit8, w.Button1, w.Memo1, w.CheckBox1,
+                                          w.CheckBox2, w.Edit9, w.Edit1};
+    for (const QWidget* expected : after_edit1) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+    window_->Button1Click(window_->Button1);
+    EXPECT_EQ(MemoText(*window_), report);
+    EXPECT_EQ(window_->size(), QSize(671, 599));
+}
+
 TEST_F(SunCourseTest, TheRightClickMenuOfTheReportOffersTheEntry) {
     ShowAndActivate();
     // The menu is a popup with its own loop: look at it once it is open, then pick the
