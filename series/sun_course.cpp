@@ -157,10 +157,14 @@ SunCourseInput ReadSunCourseInput(const FieldTexts& fields, const LocaleFormats&
     }
     const ObserverInput& in = result.input;
     result.moment_s = MomentToSeconds({in.year, in.month, in.day, in.hour, in.minute, in.second});
-    if (result.moment_s < FirstAlmanacDateS() || result.moment_s >= LastAlmanacDateS()) {
-        throw Error("the almanac takes the dates from 0001-01-02 to 9999-12-29");
-    }
+    CheckSunCourseDate(result.moment_s - result.moment_s % kSecondsPerDay);
     return result;
+}
+
+void CheckSunCourseDate(std::int64_t date_s) {
+    if (date_s < FirstAlmanacDateS() || date_s > LastAlmanacDateS()) {
+        throw Error("the almanac takes the dates from 0001-01-02 to 9999-12-30");
+    }
 }
 
 std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone) {
@@ -170,6 +174,7 @@ std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone) {
 
 SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_date_s,
                                  const TimeZone& zone) {
+    CheckSunCourseDate(local_date_s);
     const reference::ObserverPlace place = PlaceOf(input);
     SunCourseDay result;
     InterpolatedSun sun(place);
@@ -251,13 +256,13 @@ std::string GermanAlmanacNote(std::string_view note, std::string_view row_date) 
 }
 
 SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input,
-                                   const TimeZone& zone) {
+                                   int year_number, const TimeZone& zone) {
     SunCourseYear year;
-    year.year = input.year;
+    year.year = year_number;
     const std::int64_t from_s =
-        std::max(MomentToSeconds({input.year, 1, 1, 0, 0, 0}), FirstAlmanacDateS());
+        std::max(MomentToSeconds({year_number, 1, 1, 0, 0, 0}), FirstAlmanacDateS());
     const std::int64_t to_s =
-        std::min(MomentToSeconds({input.year, 12, 31, 0, 0, 0}), LastAlmanacDateS());
+        std::min(MomentToSeconds({year_number, 12, 31, 0, 0, 0}), LastAlmanacDateS());
     year.chart.longitude = fields.longitude;
     year.chart.latitude = fields.latitude;
     year.chart.height = fields.height;

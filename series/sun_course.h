@@ -32,12 +32,17 @@ struct SunCourseInput {
 };
 
 // Reads the fields as a run does and computes the run's values; checks that the
-// reference and the almanac take the place and the moment. Throws zx::Error with a
-// one-line message otherwise.
+// reference takes the place and the moment and that the almanac takes its UTC date.
+// Throws zx::Error with a one-line message otherwise.
 SunCourseInput ReadSunCourseInput(const FieldTexts& fields, const LocaleFormats& formats);
 
 // 00:00 of the local date of the UTC moment in zone, on the time line.
 std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone);
+
+// Throws zx::Error unless the almanac takes the date (00:00 on the time line): from
+// 0001-01-02 to 9999-12-30, as `zenitrix almanac` does, so that every zone's local day
+// and the day after it stay on the time line.
+void CheckSunCourseDate(std::int64_t date_s);
 
 // One altitude sample of the day chart.
 struct SunAltitudeSample {
@@ -62,7 +67,8 @@ struct SunCourseDay {
     std::vector<SunAltitudeSample> samples;  // start_s to end_s, every kSunCourseSampleStepS
 };
 
-// The day of the local date (00:00 on the time line) at the place of input.
+// The day of the local date (00:00 on the time line) at the place of input; throws as
+// CheckSunCourseDate.
 SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_date_s,
                                  const TimeZone& zone);
 
@@ -87,14 +93,14 @@ std::string GermanAlmanacNote(std::string_view note, std::string_view row_date);
 std::string EventTimeText(std::string_view almanac_time, std::string_view row_date);
 
 // The year of the almanac: the CSV `zenitrix almanac --from YEAR-01-01 --to YEAR-12-31`
-// writes (the first and last day of the time line left out), and the year chart's data.
+// writes (the days CheckSunCourseDate rejects left out), and the year chart's data.
 struct SunCourseYear {
     int year = 0;
     std::string csv;
     AlmanacChartData chart;
 };
 
-SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input,
+SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input, int year,
                                    const TimeZone& zone);
 
 // The zones of the zone directory (TZif files under well-formed names, without the

@@ -301,6 +301,7 @@ void SunCourseWindow::SetErrorBoxShower(ErrorBoxShower shower) {
 void SunCourseWindow::MainRunSucceeded(const FieldTexts& fields, const LocaleFormats& formats) {
     try {
         SunCourseInput input = ReadSunCourseInput(fields, formats);
+        CheckSunCourseDate(LocalDateOf(input.moment_s, zone_));
         formats_ = formats;
         fields_ = fields;
         input_ = std::move(input);
@@ -348,7 +349,8 @@ void SunCourseWindow::UpdateOrSayWhy() {
     try {
         Update();
     } catch (const Error& error) {
-        // Not expected for an input ReadSunCourseInput took; the window stays usable.
+        // A zone can put the local date of the first or last day of the time line
+        // outside the almanac's range: the day shown stays.
         ShowFieldsProblem(error.what());
     }
 }
@@ -447,7 +449,8 @@ bool SunCourseWindow::YearWanted() const {
 
 void SunCourseWindow::ComputeYearIfStale() {
     if (year_key_ == wanted_year_key_) return;
-    year_ = ComputeSunCourseYear(fields_, input_->input, zone_);
+    year_ = ComputeSunCourseYear(fields_, input_->input,
+                                 SecondsToMoment(wanted_year_key_.date_s).year, zone_);
     year_key_ = wanted_year_key_;
     ++year_computations_;
     ShowYear();

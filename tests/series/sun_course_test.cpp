@@ -149,11 +149,21 @@ TEST(SunCourseTest, InputIsReadAsARunReadsItAndRejectedWhereTheReferenceCannotGo
     }
 }
 
-TEST(SunCourseTest, LocalDateFollowsTheZone) {
+TEST(SunCourseTest, LocalDateFollowsTheZoneWithinTheAlmanacsRange) {
     const TimeZone tokyo = Zone("Asia/Tokyo");  // UTC+9, no daylight saving
     const std::int64_t late_utc = MomentToSeconds({2020, 3, 20, 20, 0, 0});
     EXPECT_EQ(LocalDateOf(late_utc, TimeZone()), Date(2020, 3, 20));
     EXPECT_EQ(LocalDateOf(late_utc, tokyo), Date(2020, 3, 21));
+
+    // The first moment the input takes is still 0001-01-01 in New York.
+    const std::int64_t first_s = MomentToSeconds({1, 1, 2, 0, 30, 0});
+    const std::int64_t local_date_s = LocalDateOf(first_s, Zone("America/New_York"));
+    EXPECT_EQ(local_date_s, Date(1, 1, 1));
+    EXPECT_THROW(CheckSunCourseDate(local_date_s), Error);
+    EXPECT_THROW(ComputeSunCourseDay(Place(0, 0, 0), local_date_s, TimeZone()), Error);
+    EXPECT_NO_THROW(CheckSunCourseDate(Date(1, 1, 2)));
+    EXPECT_NO_THROW(CheckSunCourseDate(Date(9999, 12, 30)));
+    EXPECT_THROW(CheckSunCourseDate(Date(9999, 12, 31)), Error);
 }
 
 TEST(SunCourseTest, EventTimesAndNotesInGerman) {

@@ -414,6 +414,27 @@ TEST_F(SunCourseTest, TheYearChartIsComputedWhenShownAndMarksTheDate) {
     EXPECT_EQ(sun->year_computations(), 2);
 }
 
+TEST_F(SunCourseTest, TheYearIsTheLocalDatesYear) {
+    ShowAndActivate();
+    EnterWorkedExample();
+    // 31 December 2020, 23:30 UT is 1 January 2021 in Berlin.
+    window_->Edit3->setText(QStringLiteral("31"));
+    window_->Edit4->setText(QStringLiteral("12"));
+    window_->Edit6->setText(QStringLiteral("23"));
+    window_->Edit7->setText(QStringLiteral("30"));
+    window_->SunCourseRequested();
+    SunCourseWindow* sun = window_->SunCourse();
+    ASSERT_NE(sun, nullptr);
+    SelectZone(sun, "Europe/Berlin");
+    sun->ChartTabs->setCurrentWidget(sun->YearChart);
+    EXPECT_EQ(Text(sun->DayTitle).substr(0, 10), "01.01.2021");
+    EXPECT_EQ(sun->YearChart->day_index(), 0);
+    // In UT it is the last day of 2020.
+    SelectZone(sun, "UT");
+    EXPECT_EQ(sun->YearChart->day_index(), 365);
+    EXPECT_EQ(sun->year_computations(), 2);
+}
+
 TEST_F(SunCourseTest, SavesTheYearsTableAsTheAlmanacCommandWritesIt) {
     SunCourseWindow* sun = OpenWithWorkedExample("Europe/Berlin");
     ASSERT_NE(sun, nullptr);
