@@ -75,6 +75,7 @@ listing=$(dpkg-deb -c "$deb")
 expected_files=(
     ./usr/bin/zenitrix
     "./usr/share/applications/$app_id.desktop"
+    ./usr/share/doc/zenitrix/accuracy.md
     ./usr/share/doc/zenitrix/changelog.gz
     ./usr/share/doc/zenitrix/copyright
     ./usr/share/icons/hicolor/48x48/apps/zenitrix.png

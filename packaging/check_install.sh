@@ -84,6 +84,7 @@ for prefix in "$@"; do
         share/man/man1/zenitrix.1.gz
         share/doc/zenitrix/copyright
         share/doc/zenitrix/changelog.gz
+        share/doc/zenitrix/accuracy.md
     )
     for file in "${expected[@]}"; do
         [ -s "$root/$file" ] || fail "$prefix/$file is missing or empty"

@@ -8,9 +8,12 @@
 // cannot pass it on and would end the program.
 #pragma once
 
+#include <QObject>
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/float_model.h"
 
@@ -41,6 +44,27 @@ void RunHandler(Handler&& handler, const HandlerFailure& failed) noexcept {
     } catch (...) {
         handler_guard_detail::Report(failed, kUnknownErrorMessage);
     }
+}
+
+// Connects `signal` of `sender` to `handler`, which runs in the guard, with the signal's
+// arguments where it takes them; `failed` shows its errors. The connection ends with `context`.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context,
+                                       Handler handler, HandlerFailure failed) {
+    return QObject::connect(
+        sender, signal, context,
+        [handler = std::move(handler), failed = std::move(failed)](const auto&... arguments) {
+            RunHandler(
+                [&] {
+                    // A handler may take the signal's arguments or none of them.
+                    if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>) {
+                        handler(arguments...);
+                    } else {
+                        handler();
+                    }
+                },
+                failed);
+        });
 }
 
 }  // namespace zx

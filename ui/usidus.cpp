@@ -10,12 +10,15 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,6 +36,7 @@
 #include "runtime/error.h"
 #include "ui/error_box.h"
 #include "ui/handler_guard.h"
+#include "ui/sun_course_window.h"
 
 namespace zx {
 
@@ -202,6 +206,48 @@ void Tfsidus::CreateControls() {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9}) {
         ConnectHandler(edit, &QLineEdit::textEdited, [this] { EditTextEdited(); });
     }
+
+    // "Sonnenlauf": a window of its own, reached without a visible control here.
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ConnectHandler(Memo1, &QPlainTextEdit::customContextMenuRequested,
+                   [this](const QPoint& position) { Memo1ContextMenuRequested(position); });
+    auto* sun_course_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    sun_course_shortcut->setContext(Qt::WindowShortcut);
+    ConnectHandler(sun_course_shortcut, &QShortcut::activated, [this] { SunCourseRequested(); });
+}
+
+QMenu* Tfsidus::CreateMemoContextMenu() {
+    QMenu* menu = Memo1->createStandardContextMenu();
+    menu->addSeparator();
+    QAction* sun_course = menu->addAction(QString::fromUtf8("&Sonnenlauf…"));
+    ConnectHandler(sun_course, &QAction::triggered, [this] { SunCourseRequested(); });
+    return menu;
+}
+
+void Tfsidus::Memo1ContextMenuRequested(const QPoint& position) {
+    QMenu* menu = CreateMemoContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(Memo1->viewport()->mapToGlobal(position));
+}
+
+SunCourseWindow* Tfsidus::SunCourse() const {
+    return sun_course_;
+}
+
+void Tfsidus::SunCourseRequested() {
+    if (sun_course_ == nullptr) {
+        // A child window: it closes with this one, and closing it leaves this one alone.
+        sun_course_ = new SunCourseWindow(this);
+        connect(this, &Tfsidus::RunSucceeded, sun_course_, [this](const FieldTexts& fields) {
+            sun_course_->MainRunSucceeded(fields, formats_);
+        });
+        connect(this, &Tfsidus::RunFailed, sun_course_, &SunCourseWindow::MainRunFailed);
+        // The fields as a run would read them now.
+        sun_course_->MainRunSucceeded(CurrentFieldTexts(), formats_);
+    }
+    sun_course_->show();
+    sun_course_->raise();
+    sun_course_->activateWindow();
 }
 
 void Tfsidus::SetClock(ClockReading date, ClockReading now) {
@@ -263,10 +309,14 @@ void Tfsidus::FillDateTimeFields() {
     Edit8->setText(QString::fromStdString(texts.second));
 }
 
+FieldTexts Tfsidus::CurrentFieldTexts() const {
+    return {FieldText(Edit1), FieldText(Edit2), FieldText(Edit9),
+            FieldText(Edit3), FieldText(Edit4), FieldText(Edit5),
+            FieldText(Edit6), FieldText(Edit7), FieldText(Edit8)};
+}
+
 void Tfsidus::Button1Click(const QObject* sender) {
-    const FieldTexts fields{FieldText(Edit1), FieldText(Edit2), FieldText(Edit9),
-                            FieldText(Edit3), FieldText(Edit4), FieldText(Edit5),
-                            FieldText(Edit6), FieldText(Edit7), FieldText(Edit8)};
+    const FieldTexts fields = CurrentFieldTexts();
     std::string report;
     try {
         report = CalculationRun(fields, CheckBox2->isChecked(), formats_);
@@ -275,11 +325,13 @@ void Tfsidus::Button1Click(const QObject* sender) {
         // refresh on, the same fault comes back every 500 ms: once the user has closed
         // its box, the timer's runs keep quiet about it until something changes. A
         // press of the button always shows its error.
+        emit RunFailed(error.what());
         ReportError(sender, error.what());
         return;
     }
     dismissed_error_.reset();
     ShowReport(ReportForDisplay(report));
+    emit RunSucceeded(fields);
 }
 
 void Tfsidus::ShowReport(const QString& text) {

@@ -8,6 +8,7 @@
 // start-up and again whenever the system announces changed settings.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,17 +16,22 @@
 #include <string>
 #include <utility>
 
+#include "run/field_texts.h"
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
+#include "ui/handler_guard.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
 namespace zx {
+
+class SunCourseWindow;
 
 class Tfsidus : public QWidget {
     Q_OBJECT
@@ -87,10 +93,24 @@ class Tfsidus : public QWidget {
 
     const LocaleFormats& Formats() const { return formats_; }
 
+    // The window "Sonnenlauf": opened by the last entry of Memo1's context menu and by
+    // Ctrl+L; one at a time, brought to the front when open. It takes the field texts
+    // of every successful run.
+    void SunCourseRequested();
+    SunCourseWindow* SunCourse() const;
+    // Memo1's standard context menu with the entry "&Sonnenlauf…" at its end.
+    QMenu* CreateMemoContextMenu();
+    void Memo1ContextMenuRequested(const QPoint& position);
+
     // Replacements for tests: the clock, the error box and the locale reader.
     void SetClock(ClockReading date, ClockReading now);
     void SetErrorBoxShower(ErrorBoxShower shower);
     void SetLocaleReader(LocaleReader reader);
+
+  signals:
+    // After each run: the field texts a successful run read, or a failed run's message.
+    void RunSucceeded(const zx::FieldTexts& fields);
+    void RunFailed(const std::string& message);
 
   protected:
     bool event(QEvent* e) override;
@@ -100,10 +120,11 @@ class Tfsidus : public QWidget {
     void CreateControls();
     // Connects `signal` of `sender` to `handler`, which runs in the handler guard: an
     // error it throws ends it and is reported as one of `sender`.
-    template <class Sender, class Signal>
-    void ConnectHandler(Sender* sender, Signal signal, std::function<void()> handler) {
-        connect(sender, signal, this,
-                [this, sender, handler = std::move(handler)] { RunGuarded(sender, handler); });
+    template <class Sender, class Signal, class Handler>
+    void ConnectHandler(Sender* sender, Signal signal, Handler handler) {
+        ConnectGuarded(
+            sender, signal, this, std::move(handler),
+            [this, sender](const std::string& message) { ReportError(sender, message); });
     }
     void RunGuarded(const QObject* sender, const std::function<void()>& handler);
     // Shows the error of a handler started by `sender`, except a repeated error of
@@ -111,6 +132,7 @@ class Tfsidus : public QWidget {
     void ReportError(const QObject* sender, const std::string& message);
     void ShowError(const std::string& message);
     void ShowReport(const QString& text);
+    FieldTexts CurrentFieldTexts() const;
 
     LocaleFormats formats_;
     ClockReading clock_date_;
@@ -122,6 +144,7 @@ class Tfsidus : public QWidget {
     // The message of the last error box the user closed, until a run succeeds or a
     // field is edited: the timer's runs do not show the same error again.
     std::optional<std::string> dismissed_error_;
+    QPointer<SunCourseWindow> sun_course_;
 };
 
 }  // namespace zx

@@ -18,6 +18,7 @@
 #include "runtime/error.h"
 #include "runtime/float_model.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/handler_guard.h"
 #include "ui/window_application.h"
 
 namespace zx::test {
@@ -95,6 +96,25 @@ TEST_F(WindowGuardTest, AnErrorOutOfAnyHandlerEndsItInTheErrorBox) {
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(window_.get(), &change);
     EXPECT_EQ(error_boxes_, (std::vector<std::string>{"kaputt."}));
+}
+
+TEST(ConnectGuarded, PassesTheSignalsArgumentsAndTakesTheHandlersErrors) {
+    QLineEdit edit;
+    std::vector<std::string> calls, failures;
+    const auto failed = [&](const std::string& message) { failures.push_back(message); };
+    ConnectGuarded(
+        &edit, &QLineEdit::textChanged, &edit,
+        [&](const QString& text) {
+            calls.push_back(text.toStdString());
+            if (text == QStringLiteral("x")) throw Error("kaputt");
+        },
+        failed);
+    ConnectGuarded(
+        &edit, &QLineEdit::textChanged, &edit, [&] { calls.push_back("(none)"); }, failed);
+    edit.setText(QStringLiteral("a"));
+    edit.setText(QStringLiteral("x"));  // the first handler fails; the second still runs
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "(none)", "x", "(none)"}));
+    EXPECT_EQ(failures, (std::vector<std::string>{"kaputt"}));
 }
 
 TEST(WindowApplicationNet, AnErrorThatEscapesAHandlerIsShownAndTheLoopGoesOn) {

@@ -1,0 +1,317 @@
+// The Sun's day and the Sun now for the window "Sonnenlauf" (see sun_course.h).
+//
+// The events come from the almanac's own loop over one local day, with the interpolated
+// reference Sun that `zenitrix almanac` uses, so the window and the command give the
+// same times. The azimuths at sunrise and sunset are the full reference at those
+// moments; the altitude curves sample the interpolated Sun, refracted with the standard
+// atmosphere, and the report's run at whole seconds.
+#include "series/sun_course.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <utility>
+
+#include "reference/calendar_date.h"
+#include "reference/refraction.h"
+#include "run/calculation_run.h"
+#include "runtime/error.h"
+#include "series/almanac_sun.h"
+#include "series/moment.h"
+#include "series/output_file.h"
+#include "series/run_reference.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::size_t kIsoTimeLength = 19;  // "YYYY-MM-DDTHH:MM:SS"
+constexpr std::size_t kIsoDateLength = 10;  // "YYYY-MM-DD"
+constexpr std::string_view kNoTime = "–";
+
+// The first and last date the almanac takes (so every zone's local day and the day
+// after it stay on the time line), as `zenitrix almanac` checks its dates.
+std::int64_t FirstAlmanacDateS() {
+    return kSecondsPerDay;
+}
+std::int64_t LastAlmanacDateS() {
+    return MomentToSeconds({9999, 12, 30, 0, 0, 0});
+}
+
+reference::ObserverPlace PlaceOf(const ObserverInput& input) {
+    return reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m);
+}
+
+// The report's altitude at a UTC second, or NaN where its run fails.
+double ReportAltitudeDeg(ObserverInput input, std::int64_t utc_s) {
+    const UtcMoment m = SecondsToMoment(utc_s);
+    input.year = m.year;
+    input.month = m.month;
+    input.day = m.day;
+    input.hour = m.hour;
+    input.minute = m.minute;
+    input.second = m.second;
+    try {
+        return static_cast<double>(ComputeRun(input, false).printed.sun_altitude_deg);
+    } catch (const Error&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+// German names of the almanac's events, by level, and the note's whole-day phrases.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kNotePhrases{{
+    {"polar night; Sun below -18° all day", "Polarnacht; Sonne den ganzen Tag unter -18°"},
+    {"polar night; Sun below -12° all day", "Polarnacht; Sonne den ganzen Tag unter -12°"},
+    {"polar night; Sun below -6° all day", "Polarnacht; Sonne den ganzen Tag unter -6°"},
+    {"polar night", "Polarnacht"},
+    {"no astronomical night", "keine astronomische Nacht"},
+    {"no nautical night", "keine nautische Nacht"},
+    {"no civil night", "keine bürgerliche Nacht"},
+    {"midnight sun", "Mitternachtssonne"},
+    {"astronomical dawn", "astronomische Morgendämmerung"},
+    {"nautical dawn", "nautische Morgendämmerung"},
+    {"civil dawn", "bürgerliche Morgendämmerung"},
+    {"sunrise", "Sonnenaufgang"},
+    {"astronomical dusk", "astronomische Abenddämmerung"},
+    {"nautical dusk", "nautische Abenddämmerung"},
+    {"civil dusk", "bürgerliche Abenddämmerung"},
+    {"sunset", "Sonnenuntergang"},
+    {"transit", "Meridiandurchgang"},
+}};
+
+// One part of a note (between "; ") in German: "another sunset at T" becomes
+// "weiterer Zeitpunkt: Sonnenuntergang um T", "no sunrise" becomes "fehlt: Sonnenaufgang".
+std::string GermanNotePart(std::string_view part, std::string_view row_date) {
+    for (const auto& [english, german] : kNotePhrases) {
+        if (part == english) return std::string(german);
+    }
+    for (const std::string_view prefix : {std::string_view("another "), std::string_view("no ")}) {
+        if (part.substr(0, prefix.size()) != prefix) continue;
+        std::string_view rest = part.substr(prefix.size());
+        std::string time;
+        if (const std::size_t at = rest.find(" at "); at != std::string_view::npos) {
+            time = " um " + EventTimeText(rest.substr(at + 4), row_date);
+            rest = rest.substr(0, at);
+        }
+        const std::string head(prefix == "another " ? "weiterer Zeitpunkt: " : "fehlt: ");
+        for (const auto& [english, german] : kNotePhrases) {
+            if (rest == english) return head + std::string(german) + time;
+        }
+    }
+    return std::string(part);  // a part of another form stays as the almanac wrote it
+}
+
+bool IsTzifFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+void CollectZones(const std::string& directory, const std::string& prefix,
+                  std::vector<std::string>& names) {
+    DIR* const dir = opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        // Zone names start with a capital letter; posix/ and right/ repeat the zones,
+        // "posixrules" and "localtime" are no zones of their own.
+        if (name.empty() || !(name[0] >= 'A' && name[0] <= 'Z')) continue;
+        const std::string path = directory + "/" + name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) continue;
+        const std::string zone = prefix.empty() ? name : prefix + "/" + name;
+        if (S_ISDIR(info.st_mode)) {
+            CollectZones(path, zone, names);
+        } else if (S_ISREG(info.st_mode) && TimeZone::IsWellFormedName(zone) && IsTzifFile(path)) {
+            names.push_back(zone);
+        }
+    }
+    closedir(dir);
+}
+
+// The zone name of a path under the zone directory ("/usr/share/zoneinfo/Europe/Berlin",
+// also through "../usr/share/zoneinfo/…"), or the text itself.
+std::string ZoneNameOfPath(std::string_view path, std::string_view directory) {
+    const std::string marker = std::string(directory.substr(directory.rfind('/') + 1)) + "/";
+    if (const std::size_t at = path.rfind(marker); at != std::string_view::npos) {
+        return std::string(path.substr(at + marker.size()));
+    }
+    return std::string(path);
+}
+
+}  // namespace
+
+SunCourseInput ReadSunCourseInput(const FieldTexts& fields, const LocaleFormats& formats) {
+    SunCourseInput result;
+    result.input = ReadObserverInput(fields, formats);
+    result.outcome = ComputeRun(result.input, false);
+    if (const std::string problem = ReferenceInputProblem(result.input); !problem.empty()) {
+        throw Error(problem);
+    }
+    const ObserverInput& in = result.input;
+    result.moment_s = MomentToSeconds({in.year, in.month, in.day, in.hour, in.minute, in.second});
+    CheckSunCourseDate(result.moment_s - result.moment_s % kSecondsPerDay);
+    return result;
+}
+
+void CheckSunCourseDate(std::int64_t date_s) {
+    if (date_s < FirstAlmanacDateS() || date_s > LastAlmanacDateS()) {
+        throw Error("the almanac takes the dates from 0001-01-02 to 9999-12-30");
+    }
+}
+
+std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone) {
+    const std::int64_t local_s = utc_s + zone.OffsetAt(utc_s);
+    return local_s - local_s % kSecondsPerDay;
+}
+
+SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_date_s,
+                                 const TimeZone& zone) {
+    CheckSunCourseDate(local_date_s);
+    const reference::ObserverPlace place = PlaceOf(input);
+    SunCourseDay result;
+    InterpolatedSun sun(place);
+    RunAlmanac(local_date_s, local_date_s, zone, sun,
+               [&](const AlmanacDay& day, const AlmanacDay& next) {
+                   result.day = day;
+                   result.row = MakeAlmanacRow(day, next, zone);
+                   return true;
+               });
+    result.start_offset_s = zone.OffsetAt(result.day.start_s);
+
+    for (const SunCrossing& crossing : result.day.events.crossings) {
+        auto& slot = (crossing.rising ? result.dawn_s
+                                      : result.dusk_s)[static_cast<std::size_t>(crossing.level)];
+        if (!slot) slot = crossing.utc_s;
+    }
+    if (!result.day.events.transits.empty()) {
+        result.transit_s = result.day.events.transits.front().utc_s;
+    }
+    const auto azimuth_at = [&](const std::optional<AlmanacSeconds>& utc_s) {
+        if (!utc_s) return 0.0;
+        return reference::ComputeReferenceSkyAt(AlmanacSecondsToJulianDate(*utc_s), place)
+            .azimuth_deg;
+    };
+    result.sunrise_azimuth_deg = azimuth_at(result.dawn_s[kHorizonLevel]);
+    result.sunset_azimuth_deg = azimuth_at(result.dusk_s[kHorizonLevel]);
+
+    const reference::RefractionModel& refraction = reference::StandardRefraction();
+    for (std::int64_t t = result.day.start_s; t <= result.day.end_s; t += kSunCourseSampleStepS) {
+        SunAltitudeSample sample;
+        sample.utc_s = t;
+        sample.airless_deg = sun.At(static_cast<AlmanacSeconds>(t)).altitude_deg;
+        sample.refracted_deg = reference::RefractedAltitudeDeg(sample.airless_deg, refraction);
+        sample.report_deg = ReportAltitudeDeg(input, t);
+        result.samples.push_back(sample);
+    }
+    return result;
+}
+
+SunNow ComputeSunNow(const SunCourseInput& input) {
+    SunNow now;
+    const ObserverInput& in = input.input;
+    now.sky = reference::ComputeReferenceSky(
+        {in.year, in.month, in.day, in.hour, in.minute, static_cast<double>(in.second)},
+        PlaceOf(in));
+    now.report_altitude_deg = input.outcome.printed.sun_altitude_deg;
+    now.report_ra_h = input.outcome.printed.sun_ra_h;
+    return now;
+}
+
+std::string EventTimeText(std::string_view almanac_time, std::string_view row_date) {
+    if (almanac_time.size() < kIsoTimeLength) return std::string(kNoTime);
+    const std::string_view date = almanac_time.substr(0, kIsoDateLength);
+    std::string text(almanac_time.substr(kIsoDateLength + 1, 8));
+    if (date != row_date) {
+        // "DD.MM. " of the other date.
+        text = std::string(date.substr(8, 2)) + "." + std::string(date.substr(5, 2)) + ". " + text;
+    }
+    return text;
+}
+
+std::string GermanAlmanacNote(std::string_view note, std::string_view row_date) {
+    // The whole-day phrases hold "; " themselves: they are matched before the split.
+    std::string result;
+    while (!note.empty()) {
+        std::size_t length = note.find("; ");
+        for (const auto& [english, german] : kNotePhrases) {
+            if (english.find("; ") != std::string_view::npos &&
+                note.substr(0, english.size()) == english) {
+                length = english.size();
+            }
+        }
+        if (!result.empty()) result += "; ";
+        result += GermanNotePart(note.substr(0, length), row_date);
+        note = length == std::string_view::npos ? std::string_view() : note.substr(length);
+        if (note.substr(0, 2) == "; ") note.remove_prefix(2);
+    }
+    return result;
+}
+
+SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input,
+                                   int year_number, const TimeZone& zone) {
+    SunCourseYear year;
+    year.year = year_number;
+    const std::int64_t from_s =
+        std::max(MomentToSeconds({year_number, 1, 1, 0, 0, 0}), FirstAlmanacDateS());
+    const std::int64_t to_s =
+        std::min(MomentToSeconds({year_number, 12, 31, 0, 0, 0}), LastAlmanacDateS());
+    year.chart.longitude = fields.longitude;
+    year.chart.latitude = fields.latitude;
+    year.chart.height = fields.height;
+    year.chart.zone = zone.name();
+    year.csv = AlmanacCsvHeader();
+    InterpolatedSun sun(PlaceOf(input));
+    RunAlmanac(from_s, to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
+        AppendAlmanacCsvRow(year.csv, MakeAlmanacRow(day, next, zone));
+        year.chart.days.push_back(MakeAlmanacChartDay(day, zone));
+        return true;
+    });
+    return year;
+}
+
+std::vector<std::string> SystemZoneNames(std::string_view directory) {
+    std::vector<std::string> names;
+    CollectZones(std::string(directory), "", names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) {
+                                   return name == "Factory" || name.rfind("SystemV/", 0) == 0;
+                               }),
+                names.end());
+    return names;
+}
+
+std::string ComputerZoneName(std::string_view directory) {
+    std::string name;
+    if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
+        std::string_view text(tz);
+        if (text.front() == ':') text.remove_prefix(1);
+        name = ZoneNameOfPath(text, directory);
+    } else {
+        std::array<char, 4096> target{};
+        const ssize_t length = readlink("/etc/localtime", target.data(), target.size() - 1);
+        if (length > 0) {
+            name = ZoneNameOfPath(std::string_view(target.data(), static_cast<std::size_t>(length)),
+                                  directory);
+        }
+    }
+    std::string error;
+    if (name.empty() || !TimeZone::Load(name, error, directory)) return "";
+    if (name == "UTC" || name == "Etc/UTC" || name == "UCT" || name == "Etc/UCT") return "";
+    return name;
+}
+
+bool SaveFileBytes(const std::string& path, std::string_view bytes, std::string& error) {
+    OutputFile file;
+    if (!file.Open(path, error) || !file.Write(bytes, error) || !file.Finish(error)) return false;
+    return CommitOutputFiles({&file}, error);
+}
+
+}  // namespace zx
