@@ -121,6 +121,10 @@ EarthOrientation EarthTrack::Interpolated(const TimeScales& scales) {
     return e;
 }
 
+void EarthTrack::Resume(const TimeScales& scales) {
+    last_interval_ = PositionOf(scales.tt).index;
+}
+
 EarthOrientation EarthTrack::At(const TimeScales& scales) {
     const std::int64_t index = PositionOf(scales.tt).index;
     const bool near_last =

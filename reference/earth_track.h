@@ -41,6 +41,11 @@ class EarthTrack {
     // Always interpolated, computing the nodes that are missing.
     EarthOrientation Interpolated(const TimeScales& scales);
 
+    // Computes nothing, but takes the moment as that of the previous call: the next call
+    // then chooses between interpolation and direct evaluation as it would after a call
+    // at this moment. The nodes kept stay: their values do not depend on the calls.
+    void Resume(const TimeScales& scales);
+
     const Counts& counts() const { return counts_; }
 
   private:

@@ -25,6 +25,10 @@ class SunTrack {
     // The Sun's airless topocentric altitude in degrees (ReferenceSky::altitude_deg).
     double AltitudeDeg(TwoPartJulianDate utc);
 
+    // Goes on as if the previous moment had been utc, computing nothing
+    // (EarthTrack::Resume).
+    void Resume(TwoPartJulianDate utc);
+
     const EarthTrack::Counts& counts() const { return earth_.counts(); }
 
   private:

@@ -30,8 +30,19 @@ class RunReference {
     // the reference takes.
     reference::ReferenceSky Compute(const ObserverInput& input);
 
+    // Goes on as if the last input had been this one, computing nothing: the next Compute
+    // gives what it gives after Compute(input). Does nothing for an input the reference
+    // does not take (its own run reports it).
+    void Resume(const ObserverInput& input);
+
+    // How the track computed its moments so far (zero before the first).
+    reference::EarthTrack::Counts counts() const;
+
   private:
+    void StartTrack(const ObserverInput& input);
+
     std::optional<reference::SunTrack> track_;  // for the place of the last input
+    reference::EarthTrack::Counts finished_counts_;  // of the tracks of earlier places
 };
 
 }  // namespace zx
