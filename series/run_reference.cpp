@@ -85,7 +85,8 @@ reference::EarthTrack::Counts RunReference::counts() const {
 void RunReference::StartTrack(const ObserverInput& input) {
     if (track_) finished_counts_ = counts();
     track_.emplace(
-        reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m));
+        reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m),
+        shared_);
 }
 
 }  // namespace zx

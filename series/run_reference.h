@@ -22,10 +22,14 @@ std::string ReferenceInputProblem(const ObserverInput& input);
 
 // Computes the reference for one run after another. Each instance keeps the place and
 // the interpolation nodes of the rows it computed (a SunTrack), so consecutive moments
-// of a series cost a fraction of a direct evaluation; instances share nothing, so each
-// thread of a parallel series uses its own.
+// of a series cost a fraction of a direct evaluation; instances share nothing but the
+// SharedNodes they are given, so each thread of a parallel series uses its own.
 class RunReference {
   public:
+    // shared: the nodes of the tracks of other threads over the same series (EarthTrack).
+    explicit RunReference(reference::EarthTrack::SharedNodes* shared = nullptr)
+        : shared_(shared) {}
+
     // Throws zx::Error with the ReferenceInputProblem text when the input is not one
     // the reference takes.
     reference::ReferenceSky Compute(const ObserverInput& input);
@@ -43,6 +47,7 @@ class RunReference {
 
     std::optional<reference::SunTrack> track_;  // for the place of the last input
     reference::EarthTrack::Counts finished_counts_;  // of the tracks of earlier places
+    reference::EarthTrack::SharedNodes* shared_ = nullptr;
 };
 
 }  // namespace zx

@@ -12,11 +12,12 @@
 // The reference of a row depends on the row its track computed before (a moment within
 // one node interval of the previous is interpolated, others are evaluated directly), and
 // not on anything else: the interpolation nodes are the same whoever computes them. Each
-// worker keeps one track from block to block, so a series makes the full evaluations of
-// few continuous tracks; a block that does not follow the worker's previous one resumes
-// the track at the row before it (RunReference::Resume, no evaluation), which leaves the
-// track as a series run row by row leaves it: every row gets the reference it gets in one
-// unbroken loop, for any number of workers.
+// worker keeps one track from block to block, and the workers share the nodes they
+// compute, so a series makes about the full evaluations of one continuous track. A block
+// that does not follow the worker's previous one resumes the track at the row before it
+// (RunReference::Resume, no evaluation), which leaves the track as a series run row by
+// row leaves it: every row gets the reference it gets in one unbroken loop, for any
+// number of workers.
 #include "series/series_run.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ struct SeriesPlan {
     bool with_reference = false;
     const SeriesRowWriter* write_row = nullptr;
     reference::EarthTrack::Counts* reference_counts = nullptr;  // guarded by the workers' mutex
+    // The workers' tracks share their nodes (several workers only).
+    reference::EarthTrack::SharedNodes* shared_nodes = nullptr;
 };
 
 std::int64_t MomentOfRow(const SeriesPlan& plan, std::int64_t row) {
@@ -64,6 +67,8 @@ void SetMoment(ObserverInput& input, const UtcMoment& moment) {
 
 // A worker's reference track, kept from one block to the next.
 struct WorkerTrack {
+    explicit WorkerTrack(const SeriesPlan& plan) : reference(plan.shared_nodes) {}
+
     RunReference reference;
     std::int64_t next_row = 0;  // the row after the last the track computed; -1: unknown
 };
@@ -171,7 +176,7 @@ class BlockWorkers {
         // A new thread has a floating-point environment of its own.
         std::fesetenv(&environment_);
         ClearFloatFlags();
-        WorkerTrack track;
+        WorkerTrack track(plan_);
         for (;;) {
             std::int64_t block_index = 0;
             {
@@ -256,7 +261,7 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     const int jobs = static_cast<int>(std::clamp<std::int64_t>(options.jobs, 1, plan.block_count));
     if (jobs == 1) {
         SeriesBlock block;
-        WorkerTrack track;
+        WorkerTrack track(plan);
         bool complete = true;
         for (std::int64_t b = 0; b < plan.block_count && complete; ++b) {
             ComputeBlock(plan, b, block, track);
@@ -265,6 +270,8 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
         AddCounts(plan, track);
         return complete;
     }
+    reference::EarthTrack::SharedNodes shared_nodes;
+    if (plan.with_reference) plan.shared_nodes = &shared_nodes;
     BlockWorkers workers(plan, jobs);
     for (std::int64_t b = 0; b < plan.block_count; ++b) {
         if (!workers.Read(b, read_block)) return false;

@@ -168,8 +168,8 @@ TEST(SeriesRunTest, ReferenceOfEveryRowIsThatOfOneUnbrokenLoop) {
 
 // The full evaluations of the reference (interpolation nodes, direct moments) are those of
 // one continuous track: on one job exactly; on several, each worker carries its track on
-// to its next block, so no block starts with a direct evaluation and only the nodes
-// around the gaps between a worker's blocks come again.
+// to its next block, so no block starts with a direct evaluation, and a node comes again
+// only where two workers needed it at the same time.
 TEST(SeriesRunTest, AReferenceSeriesEvaluatesAsOneContinuousTrack) {
     const SeriesRange range = Minutes("2020-03-20 00:00:00", 3 * 1440);  // 9 blocks
     RunReference loop;
@@ -200,8 +200,8 @@ TEST(SeriesRunTest, AReferenceSeriesEvaluatesAsOneContinuousTrack) {
         if (jobs == 1) {
             EXPECT_EQ(counts.nodes, one.nodes);
         } else {
-            // A block after another worker's needs at most the four nodes around its start
-            // again; which blocks a worker takes depends on the threads' timing.
+            // At most the four nodes around the start of each block again; how many the
+            // workers share depends on the threads' timing.
             const std::int64_t blocks = (range.Rows() + SeriesOptions::kDefaultBlockRows - 1) /
                                         SeriesOptions::kDefaultBlockRows;
             EXPECT_LE(counts.nodes, one.nodes + 4 * (blocks - 1)) << jobs;
