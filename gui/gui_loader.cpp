@@ -14,7 +14,7 @@ namespace zx {
 
 namespace {
 
-constexpr std::size_t kFirstPathBytes = 256;       // grows until the path fits
+constexpr std::size_t kFirstPathBytes = 256;        // grows until the path fits
 constexpr std::size_t kMaxPathBytes = 1024 * 1024;  // a path longer than this is refused
 
 // The path of the running program's file, as the kernel resolved it; empty on failure.
@@ -60,7 +60,8 @@ const GuiModule* LoadOnce(std::string& problem) {
     } else if (module->abi_version != kGuiModuleAbiVersion ||
                module->table_size != sizeof(GuiModule) || module->program_version == nullptr ||
                std::strcmp(module->program_version, ZX_VERSION) != 0) {
-        problem = LoadProblem(path, "it was built for another version of zenitrix than " ZX_VERSION);
+        problem =
+            LoadProblem(path, "it was built for another version of zenitrix than " ZX_VERSION);
         module = nullptr;
     }
     return module;

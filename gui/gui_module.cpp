@@ -34,8 +34,14 @@ bool AlmanacPlotPng(const zx::AlmanacChartData& data, std::string& png, std::str
     return RenderPng(zx::AlmanacPlotPng, data, png, error);
 }
 
-constexpr zx::GuiModule kModule{zx::kGuiModuleAbiVersion, sizeof(zx::GuiModule), ZX_VERSION,
-                                zx::RunWindowApplication, AltitudePlotPng, AlmanacPlotPng};
+constexpr zx::GuiModule kModule{
+    .abi_version = zx::kGuiModuleAbiVersion,
+    .table_size = sizeof(zx::GuiModule),
+    .program_version = ZX_VERSION,
+    .run_window = zx::RunWindowApplication,
+    .altitude_plot_png = AltitudePlotPng,
+    .almanac_plot_png = AlmanacPlotPng,
+};
 
 }  // namespace
 

@@ -18,8 +18,8 @@ struct AlmanacChartData;
 inline constexpr std::uint32_t kGuiModuleAbiVersion = 1;
 
 struct GuiModule {
-    std::uint32_t abi_version;  // kGuiModuleAbiVersion
-    std::uint32_t table_size;   // sizeof(GuiModule)
+    std::uint32_t abi_version;    // kGuiModuleAbiVersion
+    std::uint32_t table_size;     // sizeof(GuiModule)
     const char* program_version;  // the version of the program built with it
     // RunWindowApplication (ui/window_application.h).
     int (*run_window)(int argc, char** argv);

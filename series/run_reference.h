@@ -27,8 +27,7 @@ std::string ReferenceInputProblem(const ObserverInput& input);
 class RunReference {
   public:
     // shared: the nodes of the tracks of other threads over the same series (EarthTrack).
-    explicit RunReference(reference::EarthTrack::SharedNodes* shared = nullptr)
-        : shared_(shared) {}
+    explicit RunReference(reference::EarthTrack::SharedNodes* shared = nullptr) : shared_(shared) {}
 
     // Throws zx::Error with the ReferenceInputProblem text when the input is not one
     // the reference takes.
@@ -45,7 +44,7 @@ class RunReference {
   private:
     void StartTrack(const ObserverInput& input);
 
-    std::optional<reference::SunTrack> track_;  // for the place of the last input
+    std::optional<reference::SunTrack> track_;       // for the place of the last input
     reference::EarthTrack::Counts finished_counts_;  // of the tracks of earlier places
     reference::EarthTrack::SharedNodes* shared_ = nullptr;
 };

@@ -308,8 +308,8 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
 TEST(ProgramTest, OnlyACommandWithAChartLoadsQt) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
     TempDir dir{"zx_program_test"};
-    const std::vector<std::string> table = {"table", "--from", "2020-03-20 00:00:00", "--to",
-                                            "2020-03-20 06:00:00", "--step", "10m"};
+    const std::vector<std::string> table = {
+        "table", "--from", "2020-03-20 00:00:00", "--to", "2020-03-20 06:00:00", "--step", "10m"};
     const std::vector<std::string> almanac = {"almanac", "--from", "2020-03-20", "--to",
                                               "2020-03-21"};
     const auto with_plot = [](std::vector<std::string> args, const std::string& chart) {
@@ -332,8 +332,8 @@ TEST(ProgramTest, OnlyACommandWithAChartLoadsQt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.chart.empty() ? "" : " --plot"));
         const Ended ended = RunToEnd(c.args, null, {"LC_ALL=C.UTF-8", "LD_DEBUG=libs"});
-        EXPECT_EQ(ended.status, 0) << ended.err.substr(ended.err.size() - std::min<std::size_t>(
-                                                                 ended.err.size(), 300));
+        EXPECT_EQ(ended.status, 0)
+            << ended.err.substr(ended.err.size() - std::min<std::size_t>(ended.err.size(), 300));
         ASSERT_NE(ended.err.find("calling init: /"), std::string::npos) << "no LD_DEBUG output";
         const bool gui = ended.err.find("libQt6Gui.so") != std::string::npos;
         const bool widgets = ended.err.find("libQt6Widgets.so") != std::string::npos;
@@ -388,15 +388,15 @@ TEST(ProgramTest, WithoutItsWindowLibraryTheProgramSaysSoAndStillReports) {
         EXPECT_EQ(window.err, "zenitrix: " + line);
 
         const auto before = dir.State();
-        const Ended table = RunToEnd({"table", "--from", "2020-03-20 00:00:00", "--to",
-                                      "2020-03-20 01:00:00", "--step", "10m", "--output", csv,
-                                      "--plot", chart},
-                                     null, env, copy);
+        const Ended table =
+            RunToEnd({"table", "--from", "2020-03-20 00:00:00", "--to", "2020-03-20 01:00:00",
+                      "--step", "10m", "--output", csv, "--plot", chart},
+                     null, env, copy);
         EXPECT_EQ(table.status, 1);
         EXPECT_EQ(table.err, "zenitrix table: " + line);
-        const Ended almanac = RunToEnd(
-            {"almanac", "--from", "2020-03-20", "--to", "2020-03-21", "--plot", chart}, null, env,
-            copy);
+        const Ended almanac =
+            RunToEnd({"almanac", "--from", "2020-03-20", "--to", "2020-03-21", "--plot", chart},
+                     null, env, copy);
         EXPECT_EQ(almanac.status, 1);
         EXPECT_EQ(almanac.err, "zenitrix almanac: " + line);
         EXPECT_EQ(dir.State(), before);
