@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,15 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
     close(null);
 }
 
+// The sanitizers' settings of the test run (their suppressions of the leaks that the
+// libraries behind Qt keep), passed on to a program that loads Qt.
+std::vector<std::string> WithSanitizerOptions(std::vector<std::string> env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    return env;
+}
+
 // The window and the charts are a library of their own: a command without a chart maps
 // neither Qt Gui nor Qt Widgets (the dynamic loader lists what it maps under
 // LD_DEBUG=libs), and one with a chart loads the library and draws.
@@ -331,7 +341,8 @@ TEST(ProgramTest, OnlyACommandWithAChartLoadsQt) {
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.chart.empty() ? "" : " --plot"));
-        const Ended ended = RunToEnd(c.args, null, {"LC_ALL=C.UTF-8", "LD_DEBUG=libs"});
+        const Ended ended =
+            RunToEnd(c.args, null, WithSanitizerOptions({"LC_ALL=C.UTF-8", "LD_DEBUG=libs"}));
         EXPECT_EQ(ended.status, 0)
             << ended.err.substr(ended.err.size() - std::min<std::size_t>(ended.err.size(), 300));
         ASSERT_NE(ended.err.find("calling init: /"), std::string::npos) << "no LD_DEBUG output";
