@@ -32,6 +32,10 @@ struct CommandContext {
     std::function<std::string(const AltitudePlotData&)> render_altitude_plot = nullptr;
     // The same for the year chart of `zenitrix almanac --plot`.
     std::function<std::string(const AlmanacChartData&)> render_almanac_plot = nullptr;
+    // With --plot, called before any file is opened: gets ready to draw (the program
+    // loads its chart library). Returns why it cannot, as one line, or "" when it can.
+    // Unset: nothing to get ready.
+    std::function<std::string()> prepare_plot = nullptr;
     // Where `zenitrix almanac --zone` finds the time zone database.
     std::string zone_directory = "/usr/share/zoneinfo";
 };

@@ -56,6 +56,11 @@ std::string FileOptionsProblem(const std::string* output, const std::string* plo
 std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view command,
                                       const std::string* csv_path, const std::string* plot_path) {
     std::string error;
+    if (plot_path != nullptr && context.prepare_plot) {
+        if (const std::string problem = context.prepare_plot(); !problem.empty()) {
+            return InputError(context, command, problem);
+        }
+    }
     if (csv_path != nullptr) {
         if (!csv_.Open(*csv_path, error)) return FailedOrStopped(context, command, error);
         csv_open_ = true;

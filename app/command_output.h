@@ -43,7 +43,8 @@ std::string FileOptionsProblem(const std::string* output, const std::string* plo
 // for. Neither replaces an old file until both are complete.
 class CommandFiles {
   public:
-    // Opens the files whose paths are given; on failure, the exit status.
+    // Opens the files whose paths are given, after context.prepare_plot when there is a
+    // chart; on failure, the exit status.
     std::optional<int> Open(CommandContext& context, std::string_view command,
                             const std::string* csv_path, const std::string* plot_path);
 

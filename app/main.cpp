@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -12,14 +13,12 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "plot/almanac_plot.h"
-#include "plot/altitude_plot.h"
+#include "gui/gui_loader.h"
 #include "runtime/float_model.h"
 #include "runtime/locale_formats.h"
 #include "runtime/terminal_text.h"
 #include "series/output_file.h"
 #include "series/stop_request.h"
-#include "ui/window_application.h"
 
 namespace {
 
@@ -58,6 +57,26 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return zx::kExitUsage;
 }
 
+// The charts are drawn by the window library: loaded before a command with --plot does
+// any work, so that a library that cannot be loaded costs nothing but its message.
+std::string PrepareCharts() {
+    std::string problem;
+    zx::LoadGuiModule(problem);
+    return problem;
+}
+
+// The window comes from the window library, loaded only now: the commands run without it.
+int RunWindow(int argc, char** argv) {
+    std::string problem;
+    const zx::GuiModule* module = zx::LoadGuiModule(problem);
+    if (module == nullptr) {
+        const std::string line = "zenitrix: " + problem + "\n";
+        std::fputs(line.c_str(), stderr);
+        return zx::kExitInputError;
+    }
+    return module->run_window(argc, argv);
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string_view command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -77,12 +96,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
         context.err_is_terminal = isatty(STDERR_FILENO) == 1;
         context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-        context.render_altitude_plot = zx::AltitudePlotPng;
+        context.render_altitude_plot = zx::ModuleAltitudePlotPng;
+        context.prepare_plot = PrepareCharts;
         return zx::TableCommand(rest, context);
     }
     if (command == "almanac") {
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.render_almanac_plot = zx::AlmanacPlotPng;
+        context.render_almanac_plot = zx::ModuleAlmanacPlotPng;
+        context.prepare_plot = PrepareCharts;
         return zx::AlmanacCommand(rest, context);
     }
     return UsageError(err, "unknown command '" + zx::TerminalText(command) + "'");
@@ -105,7 +126,7 @@ int FinishStandardStreams(int status, zx::DescriptorStreamBuf& out, zx::Descript
 int main(int argc, char** argv) {
     zx::InitFloatingPoint();
     KeepStandardDescriptorsOpen();
-    if (argc < 2) return zx::RunWindowApplication(argc, argv);
+    if (argc < 2) return RunWindow(argc, argv);
 
     zx::DescriptorStreamBuf out_buffer(STDOUT_FILENO);
     zx::DescriptorStreamBuf err_buffer(STDERR_FILENO);

@@ -13,6 +13,10 @@ add_library(zx_build_flags INTERFACE)
 # reassociation.
 target_compile_options(zx_build_flags INTERFACE -ffp-contract=off -fno-fast-math
                                                 -Wall -Wextra -Wconversion -Wdouble-promotion)
+# The code is position-independent (for the window's module, see CMakeLists.txt); the
+# program's functions are still called directly and inlined, as nothing replaces them
+# from outside.
+target_compile_options(zx_build_flags INTERFACE -fno-semantic-interposition)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Clang's -Wdouble-promotion also flags every double widened to long double, which is
   # how each formula here takes its operands (exactly, by design); GCC's flags only

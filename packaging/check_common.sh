@@ -125,3 +125,32 @@ check_gzip_9n() {
     ((mtime == 0)) || fail "$file has a time stamp in its gzip header"
     ((header[8] == max_compression)) || fail "$file is not compressed with -9 (XFL ${header[8]})"
 }
+
+# The installed program with its window library, found beside it: `zenitrix report` maps
+# no Qt library, `zenitrix table --plot` draws its chart through the library, and the
+# window opens (offscreen) and is still open after a second. WORK_DIR takes the files.
+check_window_library() {
+    local program=$1 work=$2
+    [ -x "$program" ] || return 0
+    mkdir -p "$work"
+    local output status=0
+    output=$(LD_DEBUG=libs LC_ALL=C.UTF-8 "$program" report 2>&1 >/dev/null) || status=$?
+    ((status == 0)) || fail "zenitrix report: exit status $status"
+    grep -q 'calling init: .*/libc\.so' <<<"$output" || fail "LD_DEBUG=libs showed no library"
+    ! grep -q 'libQt6' <<<"$output" || fail "zenitrix report maps a Qt library"
+
+    status=0
+    output=$(LC_ALL=C.UTF-8 "$program" table --from '2020-03-20 00:00:00' \
+        --to '2020-03-20 06:00:00' --step 10m --plot "$work/chart.png" 2>&1 >/dev/null) ||
+        status=$?
+    ((status == 0)) || fail "zenitrix table --plot: exit status $status: $output"
+    [ "$(head -c 8 "$work/chart.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "zenitrix table --plot wrote no PNG"
+
+    # The window: loaded from the library and running its event loop until timeout ends it.
+    mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+    status=0
+    output=$(XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
+        timeout 2 "$program" 2>&1) || status=$?
+    ((status == 124)) || fail "the window did not stay open: exit status $status: $output"
+}

@@ -3,8 +3,9 @@
 # and checks it: its file name and control fields; every file it holds, under /usr,
 # owned by root, with the modes Debian expects, and nothing else; the program stripped;
 # the manual page compressed with gzip -9n; the desktop entry, the metainfo and the
-# copyright file as the staged install checks them; and a Depends that names the Debian
-# package of every shared library the program needs, Qt 6's among them.
+# copyright file as the staged install checks them; a Depends that names the Debian
+# package of every shared library the program and its window library need, Qt 6's among
+# them; and the unpacked program with its window library (check_window_library).
 #
 # Usage: check_deb.sh BUILD_DIR VERSION APP_ID CPACK
 # Exit status 77 (skipped) where dpkg-deb or cpack is missing.
@@ -74,6 +75,7 @@ fi
 listing=$(dpkg-deb -c "$deb")
 expected_files=(
     ./usr/bin/zenitrix
+    ./usr/lib/zenitrix/zenitrix_gui.so
     "./usr/share/applications/$app_id.desktop"
     ./usr/share/doc/zenitrix/accuracy.md
     ./usr/share/doc/zenitrix/changelog.gz
@@ -109,10 +111,13 @@ check_copyright "$root/share/doc/zenitrix/copyright"
 check_changelog "$root/share/doc/zenitrix/changelog.gz" "$version"
 [ -e "$root/share/man/man1/zenitrix.1.gz" ] && check_gzip_9n "$root/share/man/man1/zenitrix.1.gz"
 
+module="$root/lib/zenitrix/zenitrix_gui.so"
 if [ -f "$program" ]; then
-    if readelf -S --wide "$program" | grep -q ' \.symtab '; then
-        fail "the program is not stripped"
-    fi
+    for binary in "$program" "$module"; do
+        if [ -f "$binary" ] && readelf -S --wide "$binary" | grep -q ' \.symtab '; then
+            fail "$(basename "$binary") is not stripped"
+        fi
+    done
     output=$("$program" --version 2>&1) || fail "the packaged zenitrix --version failed"
     [ "$output" = "zenitrix $version" ] || fail "the packaged zenitrix --version printed '$output'"
 
@@ -122,11 +127,15 @@ if [ -f "$program" ]; then
     [ -n "$depends" ] || fail "Depends is empty"
     # The Debian package of each shared library the program needs, found through the file
     # the dynamic loader would load (dpkg knows /lib and /usr/lib apart).
-    needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+    needed=$(objdump -p "$program" "$module" | awk '$1 == "NEEDED" { print $2 }' | sort -u)
     [ -n "$needed" ] || fail "objdump finds no NEEDED library in the program"
-    resolved=$(ldd "$program")
+    resolved=$(ldd "$program" "$module")
     for soname in $needed; do
-        path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$resolved")
+        # "libc.so.6 => /lib/.../libc.so.6 (...)", and for the dynamic loader itself
+        # "/lib64/ld-linux-x86-64.so.2 (...)".
+        path=$(awk -v so="$soname" '
+            $1 == so && $2 == "=>" { print $3; exit }
+            substr($1, length($1) - length(so)) == "/" so { print $1; exit }' <<<"$resolved")
         if [ -z "$path" ] || [ "$path" = "not" ]; then
             fail "ldd does not find $soname"
             continue
@@ -147,6 +156,7 @@ if [ -f "$program" ]; then
     for package in libqt6core6 libqt6gui6 libqt6widgets6; do
         grep -qx "$package" <<<"$depends" || fail "Depends does not name the Qt 6 package $package"
     done
+    check_window_library "$program" "$work"
 fi
 
 if ((failures)); then

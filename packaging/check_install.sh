@@ -4,8 +4,8 @@
 # it, the icon 48 by 48 pixels, the desktop entry accepted by desktop-file-validate
 # without a hint, the AppStream metainfo accepted by appstreamcli and agreeing with the
 # desktop entry, the compressed manual page rendered by man and groff without a warning,
-# and the staged program answering --version and --help with one short screen and exit
-# status 0.
+# the staged program answering --version and --help with one short screen and exit
+# status 0, and its window library found beside it (check_window_library).
 #
 # Usage: check_install.sh BUILD_DIR VERSION APP_ID PREFIX...
 #
@@ -77,6 +77,7 @@ for prefix in "$@"; do
 
     expected=(
         bin/zenitrix
+        lib/zenitrix/zenitrix_gui.so
         "share/applications/$app_id.desktop"
         "share/metainfo/$app_id.metainfo.xml"
         share/icons/hicolor/scalable/apps/zenitrix.svg
@@ -149,6 +150,7 @@ for prefix in "$@"; do
         [ "$status" = 0 ] || fail "zenitrix --help: exit status $status"
         grep -q '^Usage: zenitrix' <<<"$output" || fail "zenitrix --help printed no usage"
         expect_one_screen "zenitrix --help" "$output"
+        check_window_library "$program" "$stage/run$index"
     fi
 done
 

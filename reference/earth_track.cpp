@@ -61,6 +61,7 @@ bool EarthTrack::HasNode(std::int64_t index) const {
 const EarthTrack::Node& EarthTrack::NodeAt(std::int64_t index) {
     Node& node = nodes_[static_cast<std::uint64_t>(index) % kSlots];
     if (node.index == index) return node;
+    if (shared_ != nullptr && shared_->Find(index, node)) return node;
     TimeScales scales;
     scales.tt = NodeTime(index);
     scales.ut1 = scales.tt;  // only the equation of the origins below uses UT1
@@ -77,7 +78,21 @@ const EarthTrack::Node& EarthTrack::NodeAt(std::int64_t index) {
     v[kEquationOrigins] = eraAnpm(eraEra00(scales.ut1.jd1, scales.ut1.jd2) - e.gast_rad);
     node.index = index;
     ++counts_.nodes;
+    if (shared_ != nullptr) shared_->Keep(node);
     return node;
+}
+
+bool EarthTrack::SharedNodes::Find(std::int64_t index, Node& node) const {
+    const std::lock_guard lock(mutex_);
+    const Node& kept = nodes_[static_cast<std::uint64_t>(index) % kSlots];
+    if (kept.index != index) return false;
+    node = kept;
+    return true;
+}
+
+void EarthTrack::SharedNodes::Keep(const Node& node) {
+    const std::lock_guard lock(mutex_);
+    nodes_[static_cast<std::uint64_t>(node.index) % kSlots] = node;
 }
 
 EarthOrientation EarthTrack::Interpolated(const TimeScales& scales) {
@@ -119,6 +134,10 @@ EarthOrientation EarthTrack::Interpolated(const TimeScales& scales) {
     e.gmst_rad = eraGmst06(scales.ut1.jd1, scales.ut1.jd2, scales.tt.jd1, scales.tt.jd2);
     e.gast_rad = eraAnp(eraEra00(scales.ut1.jd1, scales.ut1.jd2) - eo);
     return e;
+}
+
+void EarthTrack::Resume(const TimeScales& scales) {
+    last_interval_ = PositionOf(scales.tt).index;
 }
 
 EarthOrientation EarthTrack::At(const TimeScales& scales) {

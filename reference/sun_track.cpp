@@ -21,4 +21,8 @@ double SunTrack::AltitudeDeg(TwoPartJulianDate utc) {
     return TopocentricSunAt(earth, GeocentricSunAt(earth), place_).horizontal.altitude_deg;
 }
 
+void SunTrack::Resume(TwoPartJulianDate utc) {
+    earth_.Resume(TimeScalesFromUtc(utc));
+}
+
 }  // namespace zx::reference

@@ -12,10 +12,12 @@ namespace zx::reference {
 // The same quantities as ComputeReferenceSkyAt and SunAltitudeDeg, with the Earth's
 // orientation from an EarthTrack: moments within six hours of the previous one (or
 // inside the four days of nodes it keeps) are interpolated, others evaluated directly.
-// One instance per thread; instances share nothing.
+// One instance per thread; instances share nothing but, if given, the SharedNodes.
 class SunTrack {
   public:
-    explicit SunTrack(const ObserverPlace& place) : place_(place) {}
+    // shared: see EarthTrack.
+    explicit SunTrack(const ObserverPlace& place, EarthTrack::SharedNodes* shared = nullptr)
+        : place_(place), earth_(shared) {}
 
     const ObserverPlace& place() const { return place_; }
 
@@ -24,6 +26,10 @@ class SunTrack {
 
     // The Sun's airless topocentric altitude in degrees (ReferenceSky::altitude_deg).
     double AltitudeDeg(TwoPartJulianDate utc);
+
+    // Goes on as if the previous moment had been utc, computing nothing
+    // (EarthTrack::Resume).
+    void Resume(TwoPartJulianDate utc);
 
     const EarthTrack::Counts& counts() const { return earth_.counts(); }
 

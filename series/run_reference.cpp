@@ -60,12 +60,33 @@ reference::ReferenceSky RunReference::Compute(const ObserverInput& input) {
         if (const std::string problem = ReferenceInputProblem(input); !problem.empty()) {
             throw Error(problem);
         }
-        track_.emplace(
-            reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m));
+        StartTrack(input);
     }
     const reference::CalendarMoment moment = MomentOf(input);
     if (!reference::IsValidMoment(moment)) throw Error(ReferenceInputProblem(input));
     return track_->Sky(reference::MomentToJulianDate(moment));
+}
+
+void RunReference::Resume(const ObserverInput& input) {
+    if (!ReferenceInputProblem(input).empty()) return;
+    if (!track_ || !SamePlace(track_->place(), input)) StartTrack(input);
+    track_->Resume(reference::MomentToJulianDate(MomentOf(input)));
+}
+
+reference::EarthTrack::Counts RunReference::counts() const {
+    reference::EarthTrack::Counts sum = finished_counts_;
+    if (!track_) return sum;
+    sum.interpolated += track_->counts().interpolated;
+    sum.direct += track_->counts().direct;
+    sum.nodes += track_->counts().nodes;
+    return sum;
+}
+
+void RunReference::StartTrack(const ObserverInput& input) {
+    if (track_) finished_counts_ = counts();
+    track_.emplace(
+        reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m),
+        shared_);
 }
 
 }  // namespace zx

@@ -22,16 +22,31 @@ std::string ReferenceInputProblem(const ObserverInput& input);
 
 // Computes the reference for one run after another. Each instance keeps the place and
 // the interpolation nodes of the rows it computed (a SunTrack), so consecutive moments
-// of a series cost a fraction of a direct evaluation; instances share nothing, so each
-// thread of a parallel series uses its own.
+// of a series cost a fraction of a direct evaluation; instances share nothing but the
+// SharedNodes they are given, so each thread of a parallel series uses its own.
 class RunReference {
   public:
+    // shared: the nodes of the tracks of other threads over the same series (EarthTrack).
+    explicit RunReference(reference::EarthTrack::SharedNodes* shared = nullptr) : shared_(shared) {}
+
     // Throws zx::Error with the ReferenceInputProblem text when the input is not one
     // the reference takes.
     reference::ReferenceSky Compute(const ObserverInput& input);
 
+    // Goes on as if the last input had been this one, computing nothing: the next Compute
+    // gives what it gives after Compute(input). Does nothing for an input the reference
+    // does not take (its own run reports it).
+    void Resume(const ObserverInput& input);
+
+    // How the track computed its moments so far (zero before the first).
+    reference::EarthTrack::Counts counts() const;
+
   private:
-    std::optional<reference::SunTrack> track_;  // for the place of the last input
+    void StartTrack(const ObserverInput& input);
+
+    std::optional<reference::SunTrack> track_;       // for the place of the last input
+    reference::EarthTrack::Counts finished_counts_;  // of the tracks of earlier places
+    reference::EarthTrack::SharedNodes* shared_ = nullptr;
 };
 
 }  // namespace zx

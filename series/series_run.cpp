@@ -9,11 +9,15 @@
 // it and however far other workers had got. Workers start in the calling thread's
 // floating-point environment with clear flags, and each thread's flags are its own.
 //
-// The reference of a row depends on the rows its track computed before (a moment within
-// one node interval of the previous is interpolated, others are evaluated directly). A
-// block therefore starts a track of its own with the moment of the row before it, which
-// leaves the track as a series run row by row leaves it: the first row of a block gets
-// the reference it gets in one unbroken loop.
+// The reference of a row depends on the row its track computed before (a moment within
+// one node interval of the previous is interpolated, others are evaluated directly), and
+// not on anything else: the interpolation nodes are the same whoever computes them. Each
+// worker keeps one track from block to block, and the workers share the nodes they
+// compute, so a series makes about the full evaluations of one continuous track. A block
+// that does not follow the worker's previous one resumes the track at the row before it
+// (RunReference::Resume, no evaluation), which leaves the track as a series run row by
+// row leaves it: every row gets the reference it gets in one unbroken loop, for any
+// number of workers.
 #include "series/series_run.h"
 
 #include <algorithm>
@@ -43,6 +47,9 @@ struct SeriesPlan {
     bool kronos = false;
     bool with_reference = false;
     const SeriesRowWriter* write_row = nullptr;
+    reference::EarthTrack::Counts* reference_counts = nullptr;  // guarded by the workers' mutex
+    // The workers' tracks share their nodes (several workers only).
+    reference::EarthTrack::SharedNodes* shared_nodes = nullptr;
 };
 
 std::int64_t MomentOfRow(const SeriesPlan& plan, std::int64_t row) {
@@ -58,8 +65,17 @@ void SetMoment(ObserverInput& input, const UtcMoment& moment) {
     input.second = moment.second;
 }
 
+// A worker's reference track, kept from one block to the next.
+struct WorkerTrack {
+    explicit WorkerTrack(const SeriesPlan& plan) : reference(plan.shared_nodes) {}
+
+    RunReference reference;
+    std::int64_t next_row = 0;  // the row after the last the track computed; -1: unknown
+};
+
 // Runs the rows of one block into it, up to the first failure.
-void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock& block) {
+void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock& block,
+                  WorkerTrack& track) {
     block.first_row = block_index * plan.block_rows;
     block.row_count = 0;
     block.text.clear();
@@ -67,15 +83,11 @@ void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock&
     block.failure = nullptr;
     const std::int64_t end_row = std::min(block.first_row + plan.block_rows, plan.rows);
     ObserverInput input = plan.place;
-    RunReference run_reference;
-    if (plan.with_reference && block.first_row > 0) {
+    if (plan.with_reference && block.first_row > 0 && block.first_row != track.next_row) {
         SetMoment(input, SecondsToMoment(MomentOfRow(plan, block.first_row - 1)));
-        try {
-            run_reference.Compute(input);
-        } catch (const Error&) {
-            // That row's own block reports it.
-        }
+        track.reference.Resume(input);
     }
+    track.next_row = -1;  // until the block has run in full
     for (std::int64_t row = block.first_row; row < end_row; ++row) {
         const std::int64_t moment_s = MomentOfRow(plan, row);
         const UtcMoment moment = SecondsToMoment(moment_s);
@@ -87,7 +99,7 @@ void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock&
             std::optional<reference::ReferenceSky> sky;
             try {
                 outcome = ComputeRun(input, plan.kronos);
-                if (plan.with_reference) sky = run_reference.Compute(outcome.input);
+                if (plan.with_reference) sky = track.reference.Compute(outcome.input);
             } catch (const Error& run_error) {
                 throw SeriesRunError(std::string(moment_iso), run_error);
             }
@@ -99,6 +111,16 @@ void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock&
         }
         ++block.row_count;
     }
+    track.next_row = end_row;
+}
+
+// Adds the counts of a worker's track to the series' total, when one is asked for.
+void AddCounts(const SeriesPlan& plan, const WorkerTrack& track) {
+    if (plan.reference_counts == nullptr) return;
+    const reference::EarthTrack::Counts counts = track.reference.counts();
+    plan.reference_counts->interpolated += counts.interpolated;
+    plan.reference_counts->direct += counts.direct;
+    plan.reference_counts->nodes += counts.nodes;
 }
 
 // A complete block to the reader; a failed one ends the series.
@@ -154,6 +176,7 @@ class BlockWorkers {
         // A new thread has a floating-point environment of its own.
         std::fesetenv(&environment_);
         ClearFloatFlags();
+        WorkerTrack track(plan_);
         for (;;) {
             std::int64_t block_index = 0;
             {
@@ -162,11 +185,14 @@ class BlockWorkers {
                     return stop_ || next_claim_ >= plan_.block_count ||
                            next_claim_ < next_read_ + window_;
                 });
-                if (stop_ || next_claim_ >= plan_.block_count) return;
+                if (stop_ || next_claim_ >= plan_.block_count) {
+                    AddCounts(plan_, track);
+                    return;
+                }
                 block_index = next_claim_++;
             }
             const auto slot = static_cast<std::size_t>(block_index % window_);
-            ComputeBlock(plan_, block_index, slots_[slot]);
+            ComputeBlock(plan_, block_index, slots_[slot], track);
             {
                 const std::lock_guard lock(mutex_);
                 ready_[slot] = true;
@@ -217,6 +243,8 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     plan.kronos = kronos;
     plan.with_reference = options.with_reference;
     plan.write_row = &write_row;
+    plan.reference_counts = options.reference_counts;
+    if (plan.reference_counts != nullptr) *plan.reference_counts = {};
 
     // The place is read as the first run reads its fields; every run would read the same.
     const UtcMoment first = SecondsToMoment(range.from_s);
@@ -233,12 +261,17 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     const int jobs = static_cast<int>(std::clamp<std::int64_t>(options.jobs, 1, plan.block_count));
     if (jobs == 1) {
         SeriesBlock block;
-        for (std::int64_t b = 0; b < plan.block_count; ++b) {
-            ComputeBlock(plan, b, block);
-            if (!ReadBlock(block, read_block)) return false;
+        WorkerTrack track(plan);
+        bool complete = true;
+        for (std::int64_t b = 0; b < plan.block_count && complete; ++b) {
+            ComputeBlock(plan, b, block, track);
+            complete = ReadBlock(block, read_block);
         }
-        return true;
+        AddCounts(plan, track);
+        return complete;
     }
+    reference::EarthTrack::SharedNodes shared_nodes;
+    if (plan.with_reference) plan.shared_nodes = &shared_nodes;
     BlockWorkers workers(plan, jobs);
     for (std::int64_t b = 0; b < plan.block_count; ++b) {
         if (!workers.Read(b, read_block)) return false;

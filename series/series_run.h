@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reference/earth_track.h"
 #include "reference/reference_sky.h"
 #include "run/calculation_run.h"
 #include "runtime/error.h"
@@ -74,6 +75,10 @@ struct SeriesOptions {
     // Each row also carries the reference sky of its run's input (series/run_reference.h);
     // a reference the input does not allow ends the series with SeriesRunError as well.
     bool with_reference = false;
+    // When set, receives how the reference tracks of all workers computed the rows of a
+    // series that ended without an exception: moments interpolated, moments evaluated
+    // directly, interpolation nodes computed.
+    reference::EarthTrack::Counts* reference_counts = nullptr;
 };
 
 // Called on a worker thread for each row, in series order within its block; it may only

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +40,8 @@ using test::TempDir;
 // Starts the program with args and env; out and err are its standard output and error
 // (-1: closed). The stop signals start with their default action whatever ours are.
 pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env, int out,
-            int err) {
-    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+            int err, const std::string& program = kProgram) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -67,7 +69,7 @@ pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
     const int result =
-        posix_spawn(&pid, kProgram.c_str(), &actions, &attributes, argv.data(), envp.data());
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (result != 0) throw std::runtime_error("posix_spawn: " + std::string(strerror(result)));
@@ -95,12 +97,13 @@ struct Ended {
     std::string err;
 };
 
-// Runs the program to its end; standard output goes to out (-1: closed).
+// Runs the program (or a copy of it) to its end; standard output goes to out (-1: closed).
 Ended RunToEnd(const std::vector<std::string>& args, int out,
-               const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"}) {
+               const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
+               const std::string& program = kProgram) {
     TempDir dir{"zx_program_test"};
     const int err = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int status = Wait(Start(args, env, out, err));
+    const int status = Wait(Start(args, env, out, err, program));
     close(err);
     return {status, TempDir::Read(dir.File("err"))};
 }
@@ -324,6 +327,122 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
     }
     close(null);
     close(silent_wayland);
+}
+
+// The sanitizers' settings of the test run (their suppressions of the leaks that the
+// libraries behind Qt keep), passed on to a program that loads Qt.
+std::vector<std::string> WithSanitizerOptions(std::vector<std::string> env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    return env;
+}
+
+// The window and the charts are a library of their own: a command without a chart maps
+// neither Qt Gui nor Qt Widgets (the dynamic loader lists what it maps under
+// LD_DEBUG=libs), and one with a chart loads the library and draws.
+TEST(ProgramTest, OnlyACommandWithAChartLoadsQt) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
+    TempDir dir{"zx_program_test"};
+    const std::vector<std::string> table = {
+        "table", "--from", "2020-03-20 00:00:00", "--to", "2020-03-20 06:00:00", "--step", "10m"};
+    const std::vector<std::string> almanac = {"almanac", "--from", "2020-03-20", "--to",
+                                              "2020-03-21"};
+    const auto with_plot = [](std::vector<std::string> args, const std::string& chart) {
+        args.insert(args.end(), {"--plot", chart});
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string chart;  // the chart file the command writes; empty: none
+    };
+    const std::vector<Case> cases = {
+        {kReportArgs, ""},
+        {{"--help"}, ""},
+        {table, ""},
+        {almanac, ""},
+        {with_plot(table, dir.File("table.png")), dir.File("table.png")},
+        {with_plot(almanac, dir.File("almanac.png")), dir.File("almanac.png")},
+    };
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.chart.empty() ? "" : " --plot"));
+        const Ended ended =
+            RunToEnd(c.args, null, WithSanitizerOptions({"LC_ALL=C.UTF-8", "LD_DEBUG=libs"}));
+        EXPECT_EQ(ended.status, 0)
+            << ended.err.substr(ended.err.size() - std::min<std::size_t>(ended.err.size(), 300));
+        ASSERT_NE(ended.err.find("calling init: /"), std::string::npos) << "no LD_DEBUG output";
+        const bool gui = ended.err.find("libQt6Gui.so") != std::string::npos;
+        const bool widgets = ended.err.find("libQt6Widgets.so") != std::string::npos;
+        EXPECT_EQ(gui, !c.chart.empty());
+        EXPECT_EQ(widgets, !c.chart.empty());  // one library holds the window and the charts
+        if (!c.chart.empty()) {
+            EXPECT_EQ(TempDir::Read(c.chart).substr(0, 8), "\x89PNG\r\n\x1a\n");
+        }
+    }
+    close(null);
+}
+
+// A copy of the program without its window library beside it: the commands still work,
+// the window and the charts say in one line which library is missing and exit with 1,
+// before a chart's command writes anything. Nothing in the environment leads the
+// program to another copy of the library.
+TEST(ProgramTest, WithoutItsWindowLibraryTheProgramSaysSoAndStillReports) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
+    TempDir dir{"zx_program_test"};
+    fs::create_directories(dir.path() / "bin");
+    const std::string copy = dir.File("bin/zenitrix");
+    fs::copy_file(kProgram, copy);
+    const std::string library = dir.File("lib/zenitrix/zenitrix_gui.so");
+    const std::string built_library_folder = std::string(ZX_BINARY_DIR) + "/lib/zenitrix";
+    ASSERT_TRUE(fs::exists(built_library_folder + "/zenitrix_gui.so"));
+    const std::vector<std::string> env = {"LC_ALL=C.UTF-8",
+                                          "LD_LIBRARY_PATH=" + built_library_folder};
+    fs::create_directories(dir.path() / "out");
+    const std::string chart = dir.File("out/chart.png");
+    const std::string csv = dir.File("out/table.csv");
+
+    struct Case {
+        const char* name;
+        std::string contents;  // of the library file; "-": none there
+        std::string why;       // the loader's reason
+    };
+    const std::vector<Case> cases = {
+        {"missing", "-", "cannot open shared object file: No such file or directory"},
+        {"not a library", std::string(100, 'x'), "invalid ELF header"},
+    };
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contents != "-") {
+            fs::create_directories(fs::path(library).parent_path());
+            std::ofstream(library) << c.contents;
+        }
+        const std::string line = "cannot load the window library " + library + ": " + c.why + "\n";
+
+        const Ended window = RunToEnd({}, null, env, copy);
+        EXPECT_EQ(window.status, 1);
+        EXPECT_EQ(window.err, "zenitrix: " + line);
+
+        const auto before = dir.State();
+        const Ended table =
+            RunToEnd({"table", "--from", "2020-03-20 00:00:00", "--to", "2020-03-20 01:00:00",
+                      "--step", "10m", "--output", csv, "--plot", chart},
+                     null, env, copy);
+        EXPECT_EQ(table.status, 1);
+        EXPECT_EQ(table.err, "zenitrix table: " + line);
+        const Ended almanac =
+            RunToEnd({"almanac", "--from", "2020-03-20", "--to", "2020-03-21", "--plot", chart},
+                     null, env, copy);
+        EXPECT_EQ(almanac.status, 1);
+        EXPECT_EQ(almanac.err, "zenitrix almanac: " + line);
+        EXPECT_EQ(dir.State(), before);
+
+        const Ended report = RunToEnd(kReportArgs, null, env, copy);
+        EXPECT_EQ(report.status, 0);
+        EXPECT_EQ(report.err, "");
+    }
+    close(null);
 }
 
 }  // namespace

@@ -385,7 +385,7 @@ TEST(TableCsvTest, EveryNumberOfJobsWritesTheSameBytes) {
     const CommandRun reference_default = Table(reference);
     ASSERT_EQ(reference_default.status, kExitOk) << reference_default.err;
     EXPECT_EQ(CsvRows(reference_default.out).size(), 1442u);
-    for (const char* jobs : {"1", "3"}) {
+    for (const char* jobs : {"1", "2", "3"}) {
         std::vector<std::string> args = reference;
         args.insert(args.end(), {"--jobs", jobs});
         const CommandRun run = Table(args);

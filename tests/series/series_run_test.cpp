@@ -124,9 +124,10 @@ TEST(SeriesRunTest, ReaderEndsTheSeries) {
     }
 }
 
-// A block starts its reference track from the row before it, so every row's reference is
-// bit for bit that of one unbroken loop over the series, whatever the blocks and jobs:
-// interpolated where the loop interpolates, evaluated directly where it does.
+// A worker's track goes on from the row before each block it takes, so every row's
+// reference is bit for bit that of one unbroken loop over the series, whatever the
+// blocks and jobs: interpolated where the loop interpolates, evaluated directly where it
+// does.
 TEST(SeriesRunTest, ReferenceOfEveryRowIsThatOfOneUnbrokenLoop) {
     const std::int64_t from_s = MomentToSeconds(*ParseMoment("2020-03-20 00:00:00"));
     for (const std::int64_t step_s : {60, 7 * 3600, 13 * 3600, 2 * 86400}) {
@@ -148,7 +149,7 @@ TEST(SeriesRunTest, ReferenceOfEveryRowIsThatOfOneUnbrokenLoop) {
                 want += std::to_string(std::bit_cast<std::uint64_t>(x)) + " ";
             }
         }
-        for (const int jobs : {1, 3}) {
+        for (const int jobs : {1, 2, 3}) {
             SeriesOptions options{jobs, 7};
             options.with_reference = true;
             const Collected c =
@@ -161,6 +162,49 @@ TEST(SeriesRunTest, ReferenceOfEveryRowIsThatOfOneUnbrokenLoop) {
                 });
             EXPECT_TRUE(c.complete) << c.error;
             EXPECT_TRUE(c.text == want) << "step " << step_s << " s, " << jobs << " jobs";
+        }
+    }
+}
+
+// The full evaluations of the reference (interpolation nodes, direct moments) are those of
+// one continuous track: on one job exactly; on several, each worker carries its track on
+// to its next block, so no block starts with a direct evaluation, and a node comes again
+// only where two workers needed it at the same time.
+TEST(SeriesRunTest, AReferenceSeriesEvaluatesAsOneContinuousTrack) {
+    const SeriesRange range = Minutes("2020-03-20 00:00:00", 3 * 1440);  // 9 blocks
+    RunReference loop;
+    ObserverInput input{0, 0, 0, 0, 0, 0, 12.97, 50.98, 290};
+    for (std::int64_t s = range.from_s; s <= range.to_s; s += range.step_s) {
+        const UtcMoment m = SecondsToMoment(s);
+        input.day = m.day;
+        input.month = m.month;
+        input.year = m.year;
+        input.hour = m.hour;
+        input.minute = m.minute;
+        input.second = m.second;
+        loop.Compute(input);
+    }
+    const reference::EarthTrack::Counts one = loop.counts();
+    ASSERT_EQ(one.direct, 1);
+    ASSERT_EQ(one.interpolated, range.Rows() - 1);
+
+    for (const int jobs : {1, 2, 3}) {
+        reference::EarthTrack::Counts counts;
+        SeriesOptions options{jobs, SeriesOptions::kDefaultBlockRows};
+        options.with_reference = true;
+        options.reference_counts = &counts;
+        const Collected c = Collect(range, options);
+        EXPECT_TRUE(c.complete) << c.error;
+        EXPECT_EQ(counts.direct, 1) << jobs;
+        EXPECT_EQ(counts.interpolated, range.Rows() - 1) << jobs;
+        if (jobs == 1) {
+            EXPECT_EQ(counts.nodes, one.nodes);
+        } else {
+            // At most the four nodes around the start of each block again; how many the
+            // workers share depends on the threads' timing.
+            const std::int64_t blocks = (range.Rows() + SeriesOptions::kDefaultBlockRows - 1) /
+                                        SeriesOptions::kDefaultBlockRows;
+            EXPECT_LE(counts.nodes, one.nodes + 4 * (blocks - 1)) << jobs;
         }
     }
 }
