@@ -121,9 +121,11 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
 
     std::string problem;
     bool kronos = false;
-    if (const std::optional<int> status = OptionsExitStatus(
-            ParseCommandOptions(args, kTextOptions, options, given, kronos, problem), context,
-            kCommandName, problem, kAlmanacUsage)) {
+    // The options are read before the problem they may set is passed on.
+    const OptionsResult parsed =
+        ParseCommandOptions(args, kTextOptions, options, given, kronos, problem);
+    if (const std::optional<int> status =
+            OptionsExitStatus(parsed, context, kCommandName, problem, kAlmanacUsage)) {
         return *status;
     }
     if (kronos) return UsageError(context, "unknown option '--kronos'");

@@ -200,11 +200,13 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     TableOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
+    // The options are read before the problem they may set is passed on.
     std::string problem;
-    if (const std::optional<int> status = OptionsExitStatus(
-            ParseCommandOptions(args, kTextOptions, options, given, options.kronos, problem,
-                                &options.reference),
-            context, kCommandName, problem, WithDefaultTexts(kTableUsage, context.formats))) {
+    const OptionsResult parsed = ParseCommandOptions(args, kTextOptions, options, given,
+                                                     options.kronos, problem, &options.reference);
+    if (const std::optional<int> status =
+            OptionsExitStatus(parsed, context, kCommandName, problem,
+                              WithDefaultTexts(kTableUsage, context.formats))) {
         return *status;
     }
     const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
