@@ -47,7 +47,7 @@ int FailedOrStopped(CommandContext& context, std::string_view command, std::stri
 
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot) {
     if (plot != nullptr && !can_plot) return "--plot is not available in this build";
-    if (output != nullptr && plot != nullptr && *output == *plot) {
+    if (output != nullptr && plot != nullptr && SameOutputFile(*output, *plot)) {
         return "--output and --plot name the same file";
     }
     return {};
@@ -56,13 +56,15 @@ std::string FileOptionsProblem(const std::string* output, const std::string* plo
 std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view command,
                                       const std::string* csv_path, const std::string* plot_path) {
     std::string error;
-    if (csv_path != nullptr) {
-        if (!csv_.Open(*csv_path, error)) return FailedOrStopped(context, command, error);
-        csv_open_ = true;
-    }
-    if (plot_path != nullptr) {
-        if (!plot_.Open(*plot_path, error)) return FailedOrStopped(context, command, error);
-        plot_open_ = true;
+    // A name of an own descriptor (/dev/fd/N) first, before the other file can take N.
+    const bool plot_first = plot_path != nullptr && NamesOwnDescriptor(*plot_path);
+    for (const bool plot : {plot_first, !plot_first}) {
+        const std::string* path = plot ? plot_path : csv_path;
+        if (path == nullptr) continue;
+        if (!(plot ? plot_ : csv_).Open(*path, error)) {
+            return FailedOrStopped(context, command, error);
+        }
+        (plot ? plot_open_ : csv_open_) = true;
     }
     return std::nullopt;
 }
@@ -89,7 +91,7 @@ int CommandFiles::Close(CommandContext& context, std::string_view command,
     std::vector<OutputFile*> files;
     if (csv_open_) files.push_back(&csv_);
     if (with_plot) files.push_back(&plot_);
-    if (!CommitOutputFiles(files, error)) return InputError(context, command, error);
+    if (!CommitOutputFiles(files, error)) return FailedOrStopped(context, command, error);
     return kExitOk;
 }
 

@@ -35,8 +35,8 @@ std::optional<int> StopStatus();
 int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem);
 
 // What is wrong with --output and --plot on the command line, each a path or null when
-// not given: --plot where this build cannot draw, or both naming the same file. Empty
-// when nothing is.
+// not given: --plot where this build cannot draw, or both naming the same file (the
+// same device and inode, see SameOutputFile). Empty when nothing is.
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot);
 
 // The CSV file (--output) and the chart file (--plot) of a command, each only when asked
