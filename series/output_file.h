@@ -91,7 +91,7 @@ class OutputFile {
 // The folders of the files are locked (flock) while this runs, so that two runs
 // putting the same files in place never mix them: each set is one run's. Waiting for
 // the lock ends at a stop request (false, EINTR, nothing replaced); once the locks are
-// held, the stop signals are deferred for good (DeferStopSignals) and the renames run to
+// held, the stop signals are ignored for good (DeferStopSignals) and the renames run to
 // their end.
 bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error);
 

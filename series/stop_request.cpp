@@ -23,6 +23,7 @@ std::atomic<int> stop_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 std::array<struct sigaction, kStopSignals.size()> earlier_actions{};
+std::atomic<bool> stops_deferred{false};
 
 // The pipe that a request writes one byte to; made by the first StopSignals and kept
 // for the life of the process, so a handler never sees it closed. Both ends are
@@ -59,6 +60,7 @@ bool KeepIgnored(int signal_number, const struct sigaction& earlier) {
 StopSignals::StopSignals() {
     MakeStopPipe();
     ClearStopRequest();
+    stops_deferred.store(false);
     for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
         sigaction(kStopSignals[k], nullptr, &earlier_actions[k]);
         if (KeepIgnored(kStopSignals[k], earlier_actions[k])) continue;
@@ -75,6 +77,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+    if (stops_deferred.load()) return;  // they stay ignored
     for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
         sigaction(kStopSignals[k], &earlier_actions[k], nullptr);
     }
@@ -110,10 +113,11 @@ int StopDescriptor() noexcept {
 }
 
 void DeferStopSignals() noexcept {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal_number : kStopSignals) sigaddset(&set, signal_number);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    stops_deferred.store(true);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int signal_number : kStopSignals) sigaction(signal_number, &ignore, nullptr);
 }
 
 std::thread ThreadWithoutSignals(std::function<void()> body) {

@@ -21,7 +21,9 @@ class StopSignals {
     StopSignals();  // installs the handlers and clears any earlier request
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
-    ~StopSignals();  // puts the earlier handlers back; a request stays readable
+    // Puts the earlier handlers back (unless DeferStopSignals() was called); a request
+    // stays readable.
+    ~StopSignals();
 };
 
 // True once a stop was requested. Safe in any thread and in a signal handler.
@@ -42,10 +44,11 @@ void ClearStopRequest() noexcept;
 // descriptor that may block.
 int StopDescriptor() noexcept;
 
-// Blocks the four stop signals in the calling thread for the rest of the process: the
-// work is done and its files are about to be put in place, so a signal from here on
-// stays pending and changes nothing, neither the files nor the exit status. (The other
-// threads of the program block every signal from their start.)
+// Ignores the four stop signals for the rest of the process (the StopSignals alive
+// leaves them ignored when it goes): the work is done and its files are about to be put
+// in place, so a signal from here on changes nothing, neither the files nor the exit
+// status. Ignored, not blocked, because a library may have started threads of its own
+// (Qt's, for the chart) that a blocked signal would go to instead.
 void DeferStopSignals() noexcept;
 
 // Starts a thread with every signal blocked, so that the signals above reach the thread
