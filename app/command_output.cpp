@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "runtime/terminal_text.h"
 #include "series/stop_request.h"
 
 namespace zx {
@@ -79,7 +80,7 @@ int CommandFiles::Close(CommandContext& context, std::string_view command,
             png = render_png();
         } catch (const std::exception& plot_error) {
             return InputError(context, command,
-                              std::string("cannot draw the plot: ") + plot_error.what());
+                              "cannot draw the plot: " + TerminalText(plot_error.what()));
         }
         if (!plot_.Write(png, error)) return FailedOrStopped(context, command, error);
     }

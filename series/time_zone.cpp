@@ -231,7 +231,7 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
     }
     const std::string path = std::string(directory) + "/" + std::string(name);
     const std::string unknown = "--zone " + quoted + " is not a time zone of the time zone " +
-                                "database (" + std::string(directory) + ")";
+                                "database (" + TerminalText(directory) + ")";
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
@@ -242,7 +242,7 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
     const std::string data((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     const std::string bad =
-        "--zone " + quoted + ": " + path + " is not a TZif file of version 2 or later";
+        "--zone " + quoted + ": " + TerminalText(path) + " is not a TZif file of version 2 or later";
     if (!file.good() && !file.eof()) {
         error = unknown;
         return std::nullopt;
@@ -327,7 +327,7 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
         }
         const std::string_view footer(data.data() + data_end + 1, end - data_end - 1);
         if (!footer.empty() && !ParsePosixRule(footer, zone.rule_)) {
-            error = "--zone " + quoted + ": the rule '" + std::string(footer) +
+            error = "--zone " + quoted + ": the rule '" + TerminalText(footer) +
                     "' of its file cannot be read";
             return std::nullopt;
         }
