@@ -177,16 +177,11 @@ class Progress {
     std::chrono::steady_clock::time_point last_;
 };
 
-// 1 to kMaxJobs in decimal digits, nothing else.
+// 1 to kMaxJobs, read as every whole number of the command line.
 std::optional<int> ParseJobs(std::string_view text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int jobs = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        jobs = jobs * 10 + (c - '0');
-    }
-    if (jobs < 1 || jobs > kMaxJobs) return std::nullopt;
-    return jobs;
+    const std::optional<std::uint64_t> jobs = ParseWholeNumber(text);
+    if (!jobs || *jobs < 1 || *jobs > kMaxJobs) return std::nullopt;
+    return static_cast<int>(*jobs);
 }
 
 std::string MomentProblem(std::string_view option, std::string_view text) {

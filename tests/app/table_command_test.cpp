@@ -462,8 +462,8 @@ TEST(TableFileTest, FailureIsTheSameForEveryNumberOfJobs) {
 }
 
 TEST(TableCommandTest, JobsMustBeAWholeNumberFromOneTo256) {
-    for (const char* jobs :
-         {"0", "-1", "x", "2.5", "1e2", "+2", "", " 2", "257", "1000", "99999999999999999999"}) {
+    for (const char* jobs : {"0", "000", "-1", "x", "2.5", "1e2", "+2", "", " 2", "2 ", "257",
+                             "0257", "1000", "99999999999999999999"}) {
         const CommandRun run = Table(DayWith({"--jobs", jobs}));
         EXPECT_EQ(run.status, kExitUsage) << "'" << jobs << "'";
         EXPECT_EQ(run.out, "");
@@ -473,7 +473,8 @@ TEST(TableCommandTest, JobsMustBeAWholeNumberFromOneTo256) {
                   0u)
             << run.err;
     }
-    for (const char* jobs : {"1", "256"}) {
+    // Leading zeros as in --step 010m.
+    for (const char* jobs : {"1", "256", "001", "0256"}) {
         const CommandRun run = Table(DayWith({"--jobs", jobs}));
         EXPECT_EQ(run.status, kExitOk) << jobs << run.err;
         EXPECT_EQ(CsvRows(run.out).size(), 26u);
