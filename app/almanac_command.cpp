@@ -51,7 +51,8 @@ constexpr std::string_view kAlmanacUsage =
     "                       local days, times with their UTC offset (default: UTC days,\n"
     "                       times ending in Z)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png\n"
+    "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png;\n"
+    "                       FILE.svg and FILE.pdf get SVG and PDF\n"
     "  --help               show this text\n"
     "\n"
     "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
@@ -233,7 +234,9 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
     if (const std::optional<int> stopped = StopStatus()) return *stopped;
     if (!complete) return InputError(context, error);
 
-    return files.Close(context, kCommandName, [&] { return context.render_almanac_plot(*chart); });
+    return files.Close(context, kCommandName, [&](PlotFormat format) {
+        return context.render_almanac_plot(*chart, format);
+    });
 }
 
 }  // namespace zx

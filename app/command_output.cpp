@@ -48,6 +48,9 @@ int FailedOrStopped(CommandContext& context, std::string_view command, std::stri
 
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot) {
     if (plot != nullptr && !can_plot) return "--plot is not available in this build";
+    if (plot != nullptr && !PlotFormatOfPath(*plot)) {
+        return "--plot '" + TerminalText(*plot) + "' ends in none of .png, .svg and .pdf";
+    }
     if (output != nullptr && plot != nullptr && SameOutputFile(*output, *plot)) {
         return "--output and --plot name the same file";
     }
@@ -67,22 +70,23 @@ std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view 
         }
         (plot ? plot_open_ : csv_open_) = true;
     }
+    if (plot_path != nullptr) plot_format_ = PlotFormatOfPath(*plot_path).value_or(PlotFormat::kPng);
     return std::nullopt;
 }
 
 int CommandFiles::Close(CommandContext& context, std::string_view command,
-                        const std::function<std::string()>& render_png) {
+                        const std::function<std::string(PlotFormat)>& render) {
     std::string error;
     const bool with_plot = plot_open_;
     if (with_plot) {
-        std::string png;
+        std::string chart;
         try {
-            png = render_png();
+            chart = render(plot_format_);
         } catch (const std::exception& plot_error) {
             return InputError(context, command,
                               "cannot draw the plot: " + TerminalText(plot_error.what()));
         }
-        if (!plot_.Write(png, error)) return FailedOrStopped(context, command, error);
+        if (!plot_.Write(chart, error)) return FailedOrStopped(context, command, error);
     }
     // Both files are complete before either is put in place.
     if ((csv_open_ && !csv_.Finish(error)) || (with_plot && !plot_.Finish(error))) {

@@ -77,12 +77,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
         context.err_is_terminal = isatty(STDERR_FILENO) == 1;
         context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-        context.render_altitude_plot = zx::AltitudePlotPng;
+        context.render_altitude_plot = zx::AltitudePlotBytes;
         return zx::TableCommand(rest, context);
     }
     if (command == "almanac") {
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.render_almanac_plot = zx::AlmanacPlotPng;
+        context.render_almanac_plot = zx::AlmanacPlotBytes;
         return zx::AlmanacCommand(rest, context);
     }
     return UsageError(err, "unknown command '" + zx::TerminalText(command) + "'");

@@ -60,7 +60,8 @@ constexpr std::string_view kTableUsage =
     "                       cannot take (latitude beyond +-90, height outside -12000 m to\n"
     "                       10000 km) is an input error\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the Sun's altitude against time into FILE.png\n"
+    "  --plot FILE.png      draw the Sun's altitude against time into FILE.png; FILE.svg\n"
+    "                       and FILE.pdf get SVG and PDF\n"
     "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
     "                       the table is the same for every N\n"
     "  --help               show this text\n"
@@ -323,7 +324,9 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     progress.Finish(complete);
     if (!complete) return InputError(context, error);
 
-    return files.Close(context, kCommandName, [&] { return context.render_altitude_plot(*plot); });
+    return files.Close(context, kCommandName, [&](PlotFormat format) {
+        return context.render_altitude_plot(*plot, format);
+    });
 }
 
 }  // namespace zx

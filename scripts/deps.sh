@@ -3,8 +3,8 @@
 # Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-build=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev liberfa-dev locales-all fonts-dejavu-core
-       tzdata)
+build=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev liberfa-dev locales-all
+       fonts-dejavu-core tzdata)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format-14 libclang-rt-14-dev
       desktop-file-utils appstream man-db groff xvfb xauth dpkg-dev file time)
 

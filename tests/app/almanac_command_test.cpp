@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 CommandRun Almanac(const std::vector<std::string>& args,
                    const LocaleFormats& formats = test::GermanFormats()) {
     CommandContext context{formats};
-    context.render_almanac_plot = [](const AlmanacChartData& data) {
+    context.render_almanac_plot = [](const AlmanacChartData& data, PlotFormat) {
         return "PNG " + std::to_string(data.days.size()) + " days " + data.zone;
     };
     return test::RunCommand(AlmanacCommand, args, std::move(context));

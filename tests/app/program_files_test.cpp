@@ -111,9 +111,14 @@ const std::string& TableCsv() {
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
-// "{csv}" in an expected file stands for TableCsv(); "{png}" for any PNG file.
+// "{csv}" in an expected file stands for TableCsv(); "{png}", "{svg}" and "{pdf}" for
+// any file of that format.
 bool Matches(const std::string& expected, const std::string& actual) {
     if (expected == "{png}") return actual.rfind(kPngSignature, 0) == 0;
+    if (expected == "{svg}") {
+        return actual.rfind("<?xml", 0) == 0 && actual.find("<svg") != std::string::npos;
+    }
+    if (expected == "{pdf}") return actual.rfind("%PDF-", 0) == 0;
     std::string text = expected;
     for (std::size_t at; (at = text.find("{csv}")) != std::string::npos;) {
         text.replace(at, 5, TableCsv());
@@ -165,19 +170,20 @@ TEST(ProgramFilesTest, EachCommandLineKeepsEveryByteAndSaysWhatHappened) {
          1,
          {{"in.txt", "old\n"}},
          "zenitrix table: cannot write '/dev/fd/5': Bad file descriptor\n"},
+        // (A chart's name ends in .png, .svg or .pdf, so the CSV has such a name here.)
         {"the same file as ./name",
-         "echo old > same.csv; " + z + kTable + " --output same.csv --plot ./same.csv",
+         "echo old > same.png; " + z + kTable + " --output same.png --plot ./same.png",
          2,
-         {{"same.csv", "old\n"}},
+         {{"same.png", "old\n"}},
          "zenitrix table: --output and --plot name the same file"},
         {"the same file through a symbolic link",
-         "echo old > same.csv; ln -s same.csv link.csv; " + z + kTable +
-             " --output same.csv --plot link.csv",
+         "echo old > same.png; ln -s same.png link.png; " + z + kTable +
+             " --output same.png --plot link.png",
          2,
-         {{"same.csv", "old\n"}, {"link.csv", "old\n"}},
+         {{"same.png", "old\n"}, {"link.png", "old\n"}},
          "zenitrix table: --output and --plot name the same file"},
         {"the same new file by its absolute path",
-         z + kTable + " --output new.csv --plot \"$PWD/new.csv\"",
+         z + kTable + " --output new.png --plot \"$PWD/new.png\"",
          2,
          {},
          "zenitrix table: --output and --plot name the same file"},
@@ -186,6 +192,21 @@ TEST(ProgramFilesTest, EachCommandLineKeepsEveryByteAndSaysWhatHappened) {
          0,
          {{"t.csv", "{csv}"}, {"t.png", "{png}"}},
          ""},
+        {"an SVG chart",
+         z + kTable + " --output t.csv --plot chart.svg",
+         0,
+         {{"t.csv", "{csv}"}, {"chart.svg", "{svg}"}},
+         ""},
+        {"a PDF chart",
+         z + kTable + " --output t.csv --plot chart.PDF",
+         0,
+         {{"t.csv", "{csv}"}, {"chart.PDF", "{pdf}"}},
+         ""},
+        {"a chart of another format",
+         "echo old > t.csv; " + z + kLongTable + " --output t.csv --plot chart.jpg",
+         2,
+         {{"t.csv", "old\n"}},
+         "zenitrix table: --plot 'chart.jpg' ends in none of .png, .svg and .pdf\n"},
         {"a name of 255 bytes",
          "echo old > " + long_name + "; " + z + kTable + " --output " + long_name,
          0,
