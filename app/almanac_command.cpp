@@ -172,9 +172,8 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
                                            TerminalMessage(ErrorBoxText(error.what())));
         }
         if (!std::isfinite(values[k])) {
-            return InputError(
-                context,
-                std::string(texts[k].first) + " '" + TerminalText(*texts[k].second) + "' is too large");
+            return InputError(context, std::string(texts[k].first) + " '" +
+                                           TerminalText(*texts[k].second) + "' is too large");
         }
     }
     if (std::fabs(values[1]) > kMaxLatitudeDeg) {

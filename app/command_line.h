@@ -30,8 +30,7 @@ struct CommandContext {
         std::chrono::steady_clock::now;
     // Renders the chart of `zenitrix table --plot` as PNG, SVG or PDF bytes; unset where
     // the program is built without QtGui. Throws std::runtime_error when it cannot render.
-    std::function<std::string(const AltitudePlotData&, PlotFormat)> render_altitude_plot =
-        nullptr;
+    std::function<std::string(const AltitudePlotData&, PlotFormat)> render_altitude_plot = nullptr;
     // The same for the year chart of `zenitrix almanac --plot`.
     std::function<std::string(const AlmanacChartData&, PlotFormat)> render_almanac_plot = nullptr;
     // Where `zenitrix almanac --zone` finds the time zone database.

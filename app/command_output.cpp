@@ -70,7 +70,8 @@ std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view 
         }
         (plot ? plot_open_ : csv_open_) = true;
     }
-    if (plot_path != nullptr) plot_format_ = PlotFormatOfPath(*plot_path).value_or(PlotFormat::kPng);
+    if (plot_path != nullptr)
+        plot_format_ = PlotFormatOfPath(*plot_path).value_or(PlotFormat::kPng);
     return std::nullopt;
 }
 

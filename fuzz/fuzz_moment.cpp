@@ -59,11 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::optional<std::uint64_t> count = DigitsValue(text.substr(0, text.size() - 1));
         std::int64_t unit_s = 0;
         switch (text.back()) {
-            case 's': unit_s = 1; break;
-            case 'm': unit_s = 60; break;
-            case 'h': unit_s = 3600; break;
-            case 'd': unit_s = 86400; break;
-            default: zx::fuzz::Fail("a step with another unit", text);
+            case 's':
+                unit_s = 1;
+                break;
+            case 'm':
+                unit_s = 60;
+                break;
+            case 'h':
+                unit_s = 3600;
+                break;
+            case 'd':
+                unit_s = 86400;
+                break;
+            default:
+                zx::fuzz::Fail("a step with another unit", text);
         }
         if (!count || *count == 0 || *step_s <= 0 ||
             static_cast<std::uint64_t>(*step_s) != *count * static_cast<std::uint64_t>(unit_s)) {

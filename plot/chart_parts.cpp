@@ -48,8 +48,8 @@ std::string PngBytes(const QImage& image) {
 
 std::string VectorChartBytes(int width_px, int height_px, PlotFormat format, const QString& title,
                              const std::function<void(QPainter&)>& paint) {
-    constexpr int kPointsPerInch = 72;      // a pixel of the chart is a point of the page
-    constexpr int kCssPixelsPerInch = 96;   // an SVG's pixel, as browsers show it
+    constexpr int kPointsPerInch = 72;     // a pixel of the chart is a point of the page
+    constexpr int kCssPixelsPerInch = 96;  // an SVG's pixel, as browsers show it
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

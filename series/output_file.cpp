@@ -93,8 +93,7 @@ std::optional<int> OwnDescriptor(std::string_view path) {
     }
     if (parts.size() == 3 && parts[0] == "dev" && parts[1] == "fd") return number(parts[2]);
     if (parts.size() == 4 && parts[0] == "proc" && parts[2] == "fd" &&
-        (parts[1] == "self" || parts[1] == "thread-self" ||
-         parts[1] == std::to_string(getpid()))) {
+        (parts[1] == "self" || parts[1] == "thread-self" || parts[1] == std::to_string(getpid()))) {
         return number(parts[3]);
     }
     return std::nullopt;
@@ -296,7 +295,8 @@ bool SameOutputFile(const std::string& first, const std::string& second) {
         int own_fd = -1;
         if (!FollowLinks(path, target, own_fd)) return identity;
         struct stat info {};
-        identity.exists = own_fd >= 0 ? fstat(own_fd, &info) == 0 : stat(target.c_str(), &info) == 0;
+        identity.exists =
+            own_fd >= 0 ? fstat(own_fd, &info) == 0 : stat(target.c_str(), &info) == 0;
         if (identity.exists) {
             identity.device = info.st_dev;
             identity.inode = info.st_ino;
@@ -449,8 +449,8 @@ bool OutputFile::CheckReplaceable(bool exists, const struct stat& info, std::str
         error = FileErrorText(path_, errno);
         return false;
     }
-    if ((folder.st_mode & S_ISVTX) != 0 && info.st_uid != geteuid() &&
-        folder.st_uid != geteuid() && !HasFileOwnerCapability()) {
+    if ((folder.st_mode & S_ISVTX) != 0 && info.st_uid != geteuid() && folder.st_uid != geteuid() &&
+        !HasFileOwnerCapability()) {
         error = FileErrorText(path_, EPERM);
         return false;
     }

@@ -253,8 +253,8 @@ std::optional<TimeZone> TimeZone::FromTzif(std::string_view name, std::string_vi
     std::string quoted(1, '\'');
     quoted += TerminalText(name);
     quoted += '\'';
-    const std::string bad =
-        "--zone " + quoted + ": " + TerminalText(path) + " is not a TZif file of version 2 or later";
+    const std::string bad = "--zone " + quoted + ": " + TerminalText(path) +
+                            " is not a TZif file of version 2 or later";
 
     // Header: magic, version, 15 reserved bytes, six counts.
     struct Counts {

@@ -46,7 +46,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<in
                     const_cast<char*>("PATH=/usr/bin:/bin:/usr/sbin:/sbin"), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (const auto& [child, parent] : fds) posix_spawn_file_actions_adddup2(&actions, parent, child);
+    for (const auto& [child, parent] : fds)
+        posix_spawn_file_actions_adddup2(&actions, parent, child);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults, empty;
@@ -255,7 +256,8 @@ TEST(ProgramFilesTest, EachCommandLineKeepsEveryByteAndSaysWhatHappened) {
         EXPECT_EQ(files.size(), c.files.size()) << ::testing::PrintToString(files);
         for (const auto& [name, expected] : c.files) {
             ASSERT_TRUE(files.count(name)) << name;
-            EXPECT_TRUE(Matches(expected, files[name])) << name << ": " << files[name].substr(0, 80);
+            EXPECT_TRUE(Matches(expected, files[name]))
+                << name << ": " << files[name].substr(0, 80);
         }
     }
 }
@@ -281,9 +283,9 @@ TEST(ProgramFilesTest, OneSignalEndsARunBlockedOnAReaderThatReadsNothing) {
         TempDir folder{"zx_program_files_test"};
         std::ofstream(folder.File("sun.png")) << "old chart";
         int ends[2] = {-1, -1};
-        std::vector<std::string> args = {kProgram, "table", "--from", "2020-01-01 00:00:00",
-                                         "--to", "2020-12-31 23:59:00", "--step", "1m",
-                                         "--plot", folder.File("sun.png")};
+        std::vector<std::string> args = {
+            kProgram, "table", "--from", "2020-01-01 00:00:00", "--to", "2020-12-31 23:59:00",
+            "--step", "1m",    "--plot", folder.File("sun.png")};
         std::vector<std::pair<int, int>> fds;
         if (fifo) {
             ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
@@ -312,9 +314,9 @@ TEST(ProgramFilesTest, OneSignalEndsARunBlockedOnAReaderThatReadsNothing) {
 TEST(ProgramFilesTest, TheExitStatusSaysWhetherTheFilesWereReplaced) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
     constexpr int kTries = 24;
-    const std::vector<std::string> args = {kProgram,   "table", "--from", "2020-03-20 00:00:00",
-                                           "--to",     "2020-03-20 06:00:00",
-                                           "--step",   "1h",    "--output"};
+    const std::vector<std::string> args = {
+        kProgram, "table", "--from",  "2020-03-20 00:00:00", "--to", "2020-03-20 06:00:00",
+        "--step", "1h",    "--output"};
     TempDir folder{"zx_program_files_test"};
     const auto start_run = [&] {
         std::vector<std::string> run = args;

@@ -732,7 +732,9 @@ TEST(TableCommandTest, ProgressOnlyOnATerminalAndOnlyAfterASecond) {
 TEST(TableCommandTest, AnUnusablePathFailsBeforeTheFirstRow) {
     TempDir dir;
     CommandContext context{PointFormats()};
-    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) { return std::string("png"); };
+    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) {
+        return std::string("png");
+    };
     for (const std::vector<std::string>& files : {std::vector<std::string>{"--output", ""},
                                                   {"--plot", dir.File("missing/t.png")},
                                                   {"--output", dir.File("missing/t.csv")}}) {
@@ -752,7 +754,9 @@ TEST(TableCommandTest, AStopRequestEndsTheTableAndClearsTheProgressLine) {
     { std::ofstream(dir.File("t.csv")) << "old"; }
     CommandContext context{PointFormats()};
     context.err_is_terminal = true;
-    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) { return std::string("png"); };
+    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) {
+        return std::string("png");
+    };
     auto now = std::chrono::steady_clock::time_point{};
     int looks = 0;
     context.steady_now = [&] {

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-
-#include <QImage>
 #include <string>
 
 #include "reference/observer_place.h"

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,9 +24,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <atomic>
-#include <chrono>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -359,9 +359,9 @@ std::string WriteWhole(const std::string& path) {
 TEST(OutputFileTest, NamesOfOwnDescriptorsAreWrittenThroughThem) {
     TempDir dir{"zx_output_file_test"};
     const std::string pid = std::to_string(getpid());
-    for (const std::string& form : {std::string("/dev/fd/N"), std::string("//proc/./self/fd/N"),
-                                    "/proc/" + pid + "/fd/N", std::string("/proc/thread-self/fd/N"),
-                                    std::string("link")}) {
+    for (const std::string& form :
+         {std::string("/dev/fd/N"), std::string("//proc/./self/fd/N"), "/proc/" + pid + "/fd/N",
+          std::string("/proc/thread-self/fd/N"), std::string("link")}) {
         SCOPED_TRACE(form);
         int ends[2];
         ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
@@ -501,8 +501,8 @@ TEST(OutputFileTest, ConcurrentRunsNeverMixTheirPairs) {
             OutputFile csv, png;
             const std::string text(1000, letter);
             ASSERT_TRUE(csv.Open(dir.File("t.csv"), error) && png.Open(dir.File("t.png"), error) &&
-                        csv.Write(text, error) && png.Write(text, error) &&
-                        csv.Finish(error) && png.Finish(error))
+                        csv.Write(text, error) && png.Write(text, error) && csv.Finish(error) &&
+                        png.Finish(error))
                 << error;
             ++ready;
             while (ready.load() < 2) {
@@ -595,8 +595,8 @@ TEST(OutputFileTest, WhatTheUserMayNotReplaceIsRefusedAtOpen) {
             std::cout << "skipped: a file of another user needs root to prepare\n";
             continue;
         }
-        const std::string folder = dir.File(std::string("f") + c.folder_mode_name +
-                                            std::to_string(c.file_mode));
+        const std::string folder =
+            dir.File(std::string("f") + c.folder_mode_name + std::to_string(c.file_mode));
         fs::create_directory(folder);
         ASSERT_EQ(chmod(folder.c_str(), c.folder_mode), 0);
         const std::string path = folder + "/old.csv";

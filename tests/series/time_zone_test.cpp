@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
-
-#include <array>
 #include <string>
 
 #include "series/moment.h"
@@ -124,7 +123,9 @@ TEST(TimeZoneTest, AnUnreadableRuleIsQuotedEscaped) {
     ASSERT_GT(data.size(), 2u);
     const std::size_t footer = data.rfind('\n', data.size() - 2) + 1;  // "CET-1CEST,...\n"
     const std::string rule =
-        "\x1b]0;owned\x07" "CET-1CEST,M13.5.0\u202e" + std::string(300, 'x');
+        "\x1b]0;owned\x07"
+        "CET-1CEST,M13.5.0\u202e" +
+        std::string(300, 'x');
     std::ofstream(directory + "/Bad", std::ios::binary) << data.substr(0, footer) << rule << "\n";
     std::string error;
     EXPECT_FALSE(TimeZone::Load("Bad", error, directory).has_value());
