@@ -378,8 +378,11 @@ bool OutputFile::Open(const std::string& path, std::string& error, bool allow_un
 bool OutputFile::OpenDescriptor(int own_fd, std::string& error) {
     const int flags = fcntl(own_fd, F_GETFL);
     struct stat info {};
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(own_fd, &info) != 0) {
-        error = FileErrorText(path_, EBADF);  // closed, or open for reading only
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(own_fd, &info) != 0 ||
+        IsStopPipeDescriptor(own_fd)) {
+        // Closed, open for reading only, or the program's own: none the shell opened
+        // for writing.
+        error = FileErrorText(path_, EBADF);
         return false;
     }
     if (S_ISDIR(info.st_mode)) {

@@ -112,6 +112,10 @@ int StopDescriptor() noexcept {
     return stop_pipe_read.load();
 }
 
+bool IsStopPipeDescriptor(int fd) noexcept {
+    return fd >= 0 && (fd == stop_pipe_read.load() || fd == stop_pipe_write.load());
+}
+
 void DeferStopSignals() noexcept {
     stops_deferred.store(true);
     struct sigaction ignore {};

@@ -44,6 +44,10 @@ void ClearStopRequest() noexcept;
 // descriptor that may block.
 int StopDescriptor() noexcept;
 
+// True for either end of that pipe: a descriptor of the program's own, never one the
+// shell passed on.
+bool IsStopPipeDescriptor(int fd) noexcept;
+
 // Ignores the four stop signals for the rest of the process (the StopSignals alive
 // leaves them ignored when it goes): the work is done and its files are about to be put
 // in place, so a signal from here on changes nothing, neither the files nor the exit

@@ -393,7 +393,21 @@ TEST(OutputFileTest, NamesOfOwnDescriptorsAreWrittenThroughThem) {
 
     const int reading = open(dir.File("log.txt").c_str(), O_RDONLY | O_CLOEXEC);
     const int closed = 900;  // far above what this test opens
-    for (const int fd : {reading, closed}) {
+    // The write end of the program's own stop pipe, found by its inode: open for
+    // writing, but no descriptor the shell passed on.
+    const StopSignals stop_signals;
+    struct stat stop_pipe {};
+    ASSERT_EQ(fstat(StopDescriptor(), &stop_pipe), 0);
+    int own = -1;
+    for (int fd = 0; fd < 1024 && own < 0; ++fd) {
+        struct stat info {};
+        if (fd != StopDescriptor() && fstat(fd, &info) == 0 && info.st_ino == stop_pipe.st_ino &&
+            info.st_dev == stop_pipe.st_dev) {
+            own = fd;
+        }
+    }
+    ASSERT_GE(own, 0);
+    for (const int fd : {reading, closed, own}) {
         const std::string path = "/dev/fd/" + std::to_string(fd);
         EXPECT_EQ(WriteWhole(path), "cannot write '" + path + "': Bad file descriptor");
     }
