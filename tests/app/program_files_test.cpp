@@ -358,5 +358,42 @@ TEST(ProgramFilesTest, TheExitStatusSaysWhetherTheFilesWereReplaced) {
     std::cout << replaced << " runs replaced their files, " << stopped << " were stopped\n";
 }
 
+// Two runs that write the same pair at the same moment, for two places: afterwards the
+// CSV and the chart are always those of one place.
+TEST(ProgramFilesTest, TwoRunsOnTheSameFilesLeaveThePairOfOne) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "built without the window";
+    constexpr int kTries = 12;
+    TempDir folder{"zx_program_files_test"};
+    const auto start_run = [&](const char* latitude, const std::string& csv,
+                               const std::string& png) {
+        return Spawn({kProgram, "table", "--from", "2020-03-20 00:00:00", "--to",
+                      "2020-03-20 06:00:00", "--step", "1h", "--latitude", latitude, "--output",
+                      folder.File(csv), "--plot", folder.File(png)},
+                     {});
+    };
+    // Each place's files, made alone.
+    ASSERT_EQ(Wait(start_run("10", "a.csv", "a.png")), 0);
+    ASSERT_EQ(Wait(start_run("20", "b.csv", "b.png")), 0);
+    const std::string csv_a = TempDir::Read(folder.File("a.csv"));
+    const std::string png_a = TempDir::Read(folder.File("a.png"));
+    const std::string csv_b = TempDir::Read(folder.File("b.csv"));
+    const std::string png_b = TempDir::Read(folder.File("b.png"));
+    ASSERT_NE(csv_a, csv_b);
+    ASSERT_NE(png_a, png_b);
+    int mixed = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const pid_t first = start_run("10", "t.csv", "t.png");
+        const pid_t second = start_run("20", "t.csv", "t.png");
+        EXPECT_EQ(Wait(first), 0);
+        EXPECT_EQ(Wait(second), 0);
+        const std::string csv = TempDir::Read(folder.File("t.csv"));
+        const std::string png = TempDir::Read(folder.File("t.png"));
+        ASSERT_TRUE(csv == csv_a || csv == csv_b) << attempt;
+        if (png != (csv == csv_a ? png_a : png_b)) ++mixed;
+    }
+    EXPECT_EQ(mixed, 0) << "of " << kTries << " tries";
+    EXPECT_EQ(folder.State().size(), 6u) << "a, b and t, nothing left over";
+}
+
 }  // namespace
 }  // namespace zx
