@@ -51,7 +51,8 @@ constexpr std::string_view kAlmanacUsage =
     "                       local days, times with their UTC offset (default: UTC days,\n"
     "                       times ending in Z)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png\n"
+    "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png;\n"
+    "                       FILE.svg and FILE.pdf get SVG and PDF\n"
     "  --help               show this text\n"
     "\n"
     "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
@@ -121,9 +122,11 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
 
     std::string problem;
     bool kronos = false;
-    if (const std::optional<int> status = OptionsExitStatus(
-            ParseCommandOptions(args, kTextOptions, options, given, kronos, problem), context,
-            kCommandName, problem, kAlmanacUsage)) {
+    // The options are read before the problem they may set is passed on.
+    const OptionsResult parsed =
+        ParseCommandOptions(args, kTextOptions, options, given, kronos, problem);
+    if (const std::optional<int> status =
+            OptionsExitStatus(parsed, context, kCommandName, problem, kAlmanacUsage)) {
         return *status;
     }
     if (kronos) return UsageError(context, "unknown option '--kronos'");
@@ -169,8 +172,8 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
                                            TerminalMessage(ErrorBoxText(error.what())));
         }
         if (!std::isfinite(values[k])) {
-            return InputError(
-                context, std::string(texts[k].first) + " '" + *texts[k].second + "' is too large");
+            return InputError(context, std::string(texts[k].first) + " '" +
+                                           TerminalText(*texts[k].second) + "' is too large");
         }
     }
     if (std::fabs(values[1]) > kMaxLatitudeDeg) {
@@ -230,7 +233,9 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
     if (const std::optional<int> stopped = StopStatus()) return *stopped;
     if (!complete) return InputError(context, error);
 
-    return files.Close(context, kCommandName, [&] { return context.render_almanac_plot(*chart); });
+    return files.Close(context, kCommandName, [&](PlotFormat format) {
+        return context.render_almanac_plot(*chart, format);
+    });
 }
 
 }  // namespace zx

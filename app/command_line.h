@@ -9,6 +9,7 @@
 
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
+#include "series/plot_format.h"
 
 namespace zx {
 
@@ -27,11 +28,11 @@ struct CommandContext {
     bool out_is_terminal = false;
     std::function<std::chrono::steady_clock::time_point()> steady_now =
         std::chrono::steady_clock::now;
-    // Renders the chart of `zenitrix table --plot` as PNG bytes; unset where the program
-    // is built without QtGui. Throws std::runtime_error when it cannot render.
-    std::function<std::string(const AltitudePlotData&)> render_altitude_plot = nullptr;
+    // Renders the chart of `zenitrix table --plot` as PNG, SVG or PDF bytes; unset where
+    // the program is built without QtGui. Throws std::runtime_error when it cannot render.
+    std::function<std::string(const AltitudePlotData&, PlotFormat)> render_altitude_plot = nullptr;
     // The same for the year chart of `zenitrix almanac --plot`.
-    std::function<std::string(const AlmanacChartData&)> render_almanac_plot = nullptr;
+    std::function<std::string(const AlmanacChartData&, PlotFormat)> render_almanac_plot = nullptr;
     // With --plot, called before any file is opened: gets ready to draw (the program
     // loads its chart library). Returns why it cannot, as one line, or "" when it can.
     // Unset: nothing to get ready.

@@ -59,7 +59,9 @@ OptionsResult ParseCommandOptions(const std::vector<std::string>& args,
             known = true;
         }
         if (!known) {
-            problem = "unknown option '" + TerminalText(arg) + "'";
+            problem =
+                (arg.empty() || arg[0] != '-' ? "unexpected argument '" : "unknown option '") +
+                TerminalText(arg) + "'";
             return OptionsResult::kUsageError;
         }
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "runtime/terminal_text.h"
 #include "series/stop_request.h"
 
 namespace zx {
@@ -47,7 +48,10 @@ int FailedOrStopped(CommandContext& context, std::string_view command, std::stri
 
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot) {
     if (plot != nullptr && !can_plot) return "--plot is not available in this build";
-    if (output != nullptr && plot != nullptr && *output == *plot) {
+    if (plot != nullptr && !PlotFormatOfPath(*plot)) {
+        return "--plot '" + TerminalText(*plot) + "' ends in none of .png, .svg and .pdf";
+    }
+    if (output != nullptr && plot != nullptr && SameOutputFile(*output, *plot)) {
         return "--output and --plot name the same file";
     }
     return {};
@@ -61,30 +65,34 @@ std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view 
             return InputError(context, command, problem);
         }
     }
-    if (csv_path != nullptr) {
-        if (!csv_.Open(*csv_path, error)) return FailedOrStopped(context, command, error);
-        csv_open_ = true;
+    // A name of an own descriptor (/dev/fd/N) first, before the other file can take N.
+    const bool plot_first = plot_path != nullptr && NamesOwnDescriptor(*plot_path);
+    for (const bool plot : {plot_first, !plot_first}) {
+        const std::string* path = plot ? plot_path : csv_path;
+        if (path == nullptr) continue;
+        if (!(plot ? plot_ : csv_).Open(*path, error)) {
+            return FailedOrStopped(context, command, error);
+        }
+        (plot ? plot_open_ : csv_open_) = true;
     }
-    if (plot_path != nullptr) {
-        if (!plot_.Open(*plot_path, error)) return FailedOrStopped(context, command, error);
-        plot_open_ = true;
-    }
+    if (plot_path != nullptr)
+        plot_format_ = PlotFormatOfPath(*plot_path).value_or(PlotFormat::kPng);
     return std::nullopt;
 }
 
 int CommandFiles::Close(CommandContext& context, std::string_view command,
-                        const std::function<std::string()>& render_png) {
+                        const std::function<std::string(PlotFormat)>& render) {
     std::string error;
     const bool with_plot = plot_open_;
     if (with_plot) {
-        std::string png;
+        std::string chart;
         try {
-            png = render_png();
+            chart = render(plot_format_);
         } catch (const std::exception& plot_error) {
             return InputError(context, command,
-                              std::string("cannot draw the plot: ") + plot_error.what());
+                              "cannot draw the plot: " + TerminalText(plot_error.what()));
         }
-        if (!plot_.Write(png, error)) return FailedOrStopped(context, command, error);
+        if (!plot_.Write(chart, error)) return FailedOrStopped(context, command, error);
     }
     // Both files are complete before either is put in place.
     if ((csv_open_ && !csv_.Finish(error)) || (with_plot && !plot_.Finish(error))) {
@@ -94,7 +102,7 @@ int CommandFiles::Close(CommandContext& context, std::string_view command,
     std::vector<OutputFile*> files;
     if (csv_open_) files.push_back(&csv_);
     if (with_plot) files.push_back(&plot_);
-    if (!CommitOutputFiles(files, error)) return InputError(context, command, error);
+    if (!CommitOutputFiles(files, error)) return FailedOrStopped(context, command, error);
     return kExitOk;
 }
 

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "series/output_file.h"
+#include "series/plot_format.h"
 
 namespace zx {
 
@@ -35,8 +36,9 @@ std::optional<int> StopStatus();
 int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem);
 
 // What is wrong with --output and --plot on the command line, each a path or null when
-// not given: --plot where this build cannot draw, or both naming the same file. Empty
-// when nothing is.
+// not given: --plot where this build cannot draw or with a name that ends in none of
+// .png, .svg and .pdf, or both naming the same file (the same device and inode, see
+// SameOutputFile). Empty when nothing is.
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot);
 
 // The CSV file (--output) and the chart file (--plot) of a command, each only when asked
@@ -51,17 +53,18 @@ class CommandFiles {
     // The CSV file, or null when the CSV goes to standard output.
     OutputFile* csv() { return csv_open_ ? &csv_ : nullptr; }
 
-    // After the CSV is written in full: renders the chart with render_png when its file
-    // is open, writes it, finishes both files and puts them in place. Returns the exit
-    // status.
+    // After the CSV is written in full: renders the chart with render, in the format its
+    // file's name asks for, when that file is open, writes it, finishes both files and
+    // puts them in place. Returns the exit status.
     int Close(CommandContext& context, std::string_view command,
-              const std::function<std::string()>& render_png);
+              const std::function<std::string(PlotFormat)>& render);
 
   private:
     OutputFile csv_;
     OutputFile plot_;
     bool csv_open_ = false;
     bool plot_open_ = false;
+    PlotFormat plot_format_ = PlotFormat::kPng;
 };
 
 }  // namespace zx

@@ -96,13 +96,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
         context.err_is_terminal = isatty(STDERR_FILENO) == 1;
         context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-        context.render_altitude_plot = zx::ModuleAltitudePlotPng;
+        context.render_altitude_plot = zx::ModuleAltitudePlotBytes;
         context.prepare_plot = PrepareCharts;
         return zx::TableCommand(rest, context);
     }
     if (command == "almanac") {
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.render_almanac_plot = zx::ModuleAlmanacPlotPng;
+        context.render_almanac_plot = zx::ModuleAlmanacPlotBytes;
         context.prepare_plot = PrepareCharts;
         return zx::AlmanacCommand(rest, context);
     }

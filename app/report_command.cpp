@@ -88,11 +88,13 @@ int ReportCommand(const std::vector<std::string>& args, CommandContext& context)
     bool kronos = false;
     bool reference = false;
 
+    // The options are read before the problem they may set is passed on.
     std::string problem;
-    if (const std::optional<int> status = OptionsExitStatus(
-            ParseCommandOptions(args, kTextOptions, fields, given, kronos, problem, &reference),
-            context, "zenitrix report: ", problem,
-            WithDefaultTexts(kReportUsage, context.formats))) {
+    const OptionsResult parsed =
+        ParseCommandOptions(args, kTextOptions, fields, given, kronos, problem, &reference);
+    if (const std::optional<int> status =
+            OptionsExitStatus(parsed, context, "zenitrix report: ", problem,
+                              WithDefaultTexts(kReportUsage, context.formats))) {
         return *status;
     }
 

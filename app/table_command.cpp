@@ -60,7 +60,8 @@ constexpr std::string_view kTableUsage =
     "                       cannot take (latitude beyond +-90, height outside -12000 m to\n"
     "                       10000 km) is an input error\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the Sun's altitude against time into FILE.png\n"
+    "  --plot FILE.png      draw the Sun's altitude against time into FILE.png; FILE.svg\n"
+    "                       and FILE.pdf get SVG and PDF\n"
     "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
     "                       the table is the same for every N\n"
     "  --help               show this text\n"
@@ -177,16 +178,11 @@ class Progress {
     std::chrono::steady_clock::time_point last_;
 };
 
-// 1 to kMaxJobs in decimal digits, nothing else.
+// 1 to kMaxJobs, read as every whole number of the command line.
 std::optional<int> ParseJobs(std::string_view text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int jobs = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        jobs = jobs * 10 + (c - '0');
-    }
-    if (jobs < 1 || jobs > kMaxJobs) return std::nullopt;
-    return jobs;
+    const std::optional<std::uint64_t> jobs = ParseWholeNumber(text);
+    if (!jobs || *jobs < 1 || *jobs > kMaxJobs) return std::nullopt;
+    return static_cast<int>(*jobs);
 }
 
 std::string MomentProblem(std::string_view option, std::string_view text) {
@@ -200,11 +196,13 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     TableOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
+    // The options are read before the problem they may set is passed on.
     std::string problem;
-    if (const std::optional<int> status = OptionsExitStatus(
-            ParseCommandOptions(args, kTextOptions, options, given, options.kronos, problem,
-                                &options.reference),
-            context, kCommandName, problem, WithDefaultTexts(kTableUsage, context.formats))) {
+    const OptionsResult parsed = ParseCommandOptions(args, kTextOptions, options, given,
+                                                     options.kronos, problem, &options.reference);
+    if (const std::optional<int> status =
+            OptionsExitStatus(parsed, context, kCommandName, problem,
+                              WithDefaultTexts(kTableUsage, context.formats))) {
         return *status;
     }
     const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
@@ -326,7 +324,9 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     progress.Finish(complete);
     if (!complete) return InputError(context, error);
 
-    return files.Close(context, kCommandName, [&] { return context.render_altitude_plot(*plot); });
+    return files.Close(context, kCommandName, [&](PlotFormat format) {
+        return context.render_altitude_plot(*plot, format);
+    });
 }
 
 }  // namespace zx

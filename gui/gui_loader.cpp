@@ -68,14 +68,15 @@ const GuiModule* LoadOnce(std::string& problem) {
 }
 
 template <class Data>
-std::string ModulePng(bool (*GuiModule::*render)(const Data&, std::string&, std::string&),
-                      const Data& data) {
+std::string ModuleChart(bool (*GuiModule::*render)(const Data&, PlotFormat, std::string&,
+                                                   std::string&),
+                        const Data& data, PlotFormat format) {
     std::string problem;
     const GuiModule* module = LoadGuiModule(problem);
     if (module == nullptr) throw std::runtime_error(problem);
-    std::string png;
-    if (!(module->*render)(data, png, problem)) throw std::runtime_error(problem);
-    return png;
+    std::string bytes;
+    if (!(module->*render)(data, format, bytes, problem)) throw std::runtime_error(problem);
+    return bytes;
 }
 
 }  // namespace
@@ -95,12 +96,12 @@ const GuiModule* LoadGuiModule(std::string& problem) {
     return module;
 }
 
-std::string ModuleAltitudePlotPng(const AltitudePlotData& data) {
-    return ModulePng(&GuiModule::altitude_plot_png, data);
+std::string ModuleAltitudePlotBytes(const AltitudePlotData& data, PlotFormat format) {
+    return ModuleChart(&GuiModule::altitude_plot, data, format);
 }
 
-std::string ModuleAlmanacPlotPng(const AlmanacChartData& data) {
-    return ModulePng(&GuiModule::almanac_plot_png, data);
+std::string ModuleAlmanacPlotBytes(const AlmanacChartData& data, PlotFormat format) {
+    return ModuleChart(&GuiModule::almanac_plot, data, format);
 }
 
 }  // namespace zx

@@ -26,7 +26,7 @@ const GuiModule* LoadGuiModule(std::string& problem);
 
 // The charts drawn by the module, loading it when needed. Throw std::runtime_error with
 // the reason when the module cannot be loaded or the chart cannot be drawn.
-std::string ModuleAltitudePlotPng(const AltitudePlotData& data);
-std::string ModuleAlmanacPlotPng(const AlmanacChartData& data);
+std::string ModuleAltitudePlotBytes(const AltitudePlotData& data, PlotFormat format);
+std::string ModuleAlmanacPlotBytes(const AlmanacChartData& data, PlotFormat format);
 
 }  // namespace zx

@@ -13,10 +13,10 @@
 namespace {
 
 template <class Data>
-bool RenderPng(std::string (*render)(const Data&), const Data& data, std::string& png,
-               std::string& error) {
+bool Render(std::string (*render)(const Data&, zx::PlotFormat), const Data& data,
+            zx::PlotFormat format, std::string& bytes, std::string& error) {
     try {
-        png = render(data);
+        bytes = render(data, format);
         return true;
     } catch (const std::exception& render_error) {
         error = render_error.what();
@@ -26,12 +26,14 @@ bool RenderPng(std::string (*render)(const Data&), const Data& data, std::string
     return false;
 }
 
-bool AltitudePlotPng(const zx::AltitudePlotData& data, std::string& png, std::string& error) {
-    return RenderPng(zx::AltitudePlotPng, data, png, error);
+bool AltitudePlot(const zx::AltitudePlotData& data, zx::PlotFormat format, std::string& bytes,
+                  std::string& error) {
+    return Render(zx::AltitudePlotBytes, data, format, bytes, error);
 }
 
-bool AlmanacPlotPng(const zx::AlmanacChartData& data, std::string& png, std::string& error) {
-    return RenderPng(zx::AlmanacPlotPng, data, png, error);
+bool AlmanacPlot(const zx::AlmanacChartData& data, zx::PlotFormat format, std::string& bytes,
+                 std::string& error) {
+    return Render(zx::AlmanacPlotBytes, data, format, bytes, error);
 }
 
 constexpr zx::GuiModule kModule{
@@ -39,8 +41,8 @@ constexpr zx::GuiModule kModule{
     .table_size = sizeof(zx::GuiModule),
     .program_version = ZX_VERSION,
     .run_window = zx::RunWindowApplication,
-    .altitude_plot_png = AltitudePlotPng,
-    .almanac_plot_png = AlmanacPlotPng,
+    .altitude_plot = AltitudePlot,
+    .almanac_plot = AlmanacPlot,
 };
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "series/plot_format.h"
+
 namespace zx {
 
 struct AltitudePlotData;
 struct AlmanacChartData;
 
 // Raised whenever the table below changes its layout or its functions their meaning.
-inline constexpr std::uint32_t kGuiModuleAbiVersion = 1;
+inline constexpr std::uint32_t kGuiModuleAbiVersion = 2;
 
 struct GuiModule {
     std::uint32_t abi_version;    // kGuiModuleAbiVersion
@@ -23,10 +25,13 @@ struct GuiModule {
     const char* program_version;  // the version of the program built with it
     // RunWindowApplication (ui/window_application.h).
     int (*run_window)(int argc, char** argv);
-    // The chart of `zenitrix table --plot` and that of `zenitrix almanac --plot` as PNG
-    // bytes into png; false with the reason in error when it cannot be drawn.
-    bool (*altitude_plot_png)(const AltitudePlotData& data, std::string& png, std::string& error);
-    bool (*almanac_plot_png)(const AlmanacChartData& data, std::string& png, std::string& error);
+    // The chart of `zenitrix table --plot` and that of `zenitrix almanac --plot` as the
+    // bytes of a file in `format` into bytes; false with the reason in error when it
+    // cannot be drawn.
+    bool (*altitude_plot)(const AltitudePlotData& data, PlotFormat format, std::string& bytes,
+                          std::string& error);
+    bool (*almanac_plot)(const AlmanacChartData& data, PlotFormat format, std::string& bytes,
+                         std::string& error);
 };
 
 // The module's one exported function, extern "C": returns its table.

@@ -40,12 +40,10 @@ QString DateText(std::int64_t date_s) {
     return DateLine(SecondsToMoment(date_s));
 }
 
-}  // namespace
-
-QImage RenderAlmanacPlot(const AlmanacChartData& data) {
-    QImage image(kAlmanacPlotWidthPx, kAlmanacPlotHeightPx, QImage::Format_RGB32);
-    image.fill(kBackgroundRgb);
-    QPainter painter(&image);
+// Draws the chart onto painter, in pixels from (0, 0) to the chart's size.
+void PaintAlmanacPlot(QPainter& painter, const AlmanacChartData& data) {
+    painter.fillRect(QRectF(0, 0, kAlmanacPlotWidthPx, kAlmanacPlotHeightPx),
+                     QColor::fromRgb(kBackgroundRgb));
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QRectF area(kAlmanacPlotLeftPx, kAlmanacPlotTopPx,
@@ -213,6 +211,15 @@ QImage RenderAlmanacPlot(const AlmanacChartData& data) {
     const QString range = DateText(first_s) + QStringLiteral(" bis ") + DateText(last_s);
     painter.drawText(QRectF(0, 40, kAlmanacPlotWidthPx, 24), Qt::AlignHCenter | Qt::AlignVCenter,
                      place + QString::fromUtf8("  ·  ") + range);
+}
+
+}  // namespace
+
+QImage RenderAlmanacPlot(const AlmanacChartData& data) {
+    QImage image(kAlmanacPlotWidthPx, kAlmanacPlotHeightPx, QImage::Format_RGB32);
+    image.fill(kBackgroundRgb);
+    QPainter painter(&image);
+    PaintAlmanacPlot(painter, data);
     painter.end();
     return image;
 }
@@ -221,6 +228,15 @@ std::string AlmanacPlotPng(const AlmanacChartData& data) {
     if (data.days.empty()) throw std::runtime_error("no days to draw");
     EnsurePlotApplication();
     return PngBytes(RenderAlmanacPlot(data));
+}
+
+std::string AlmanacPlotBytes(const AlmanacChartData& data, PlotFormat format) {
+    if (format == PlotFormat::kPng) return AlmanacPlotPng(data);
+    if (data.days.empty()) throw std::runtime_error("no days to draw");
+    EnsurePlotApplication();
+    return VectorChartBytes(kAlmanacPlotWidthPx, kAlmanacPlotHeightPx, format,
+                            QString::fromUtf8("Tag, Dämmerung und Nacht"),
+                            [&data](QPainter& painter) { PaintAlmanacPlot(painter, data); });
 }
 
 }  // namespace zx

@@ -2,7 +2,8 @@
 // coloured bands over the dates (across) and the clock hours (up), with the sunrise,
 // sunset and transit lines; local clock time with a zone, else UT. German labels.
 //
-// Drawn with QtGui's painter into an image; no window and no display are needed.
+// Drawn with QtGui's painter into an image (or an SVG or PDF document); no window and no
+// display are needed.
 #pragma once
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "series/almanac_chart.h"
+#include "series/plot_format.h"
 
 namespace zx {
 
@@ -35,5 +37,8 @@ QImage RenderAlmanacPlot(const AlmanacChartData& data);
 // The chart as PNG bytes (creates the offscreen application when needed). Throws
 // std::runtime_error when the chart cannot be drawn or there are no days.
 std::string AlmanacPlotPng(const AlmanacChartData& data);
+
+// The chart as PNG, SVG or PDF bytes, as AlmanacPlotPng.
+std::string AlmanacPlotBytes(const AlmanacChartData& data, PlotFormat format);
 
 }  // namespace zx

@@ -267,12 +267,13 @@ void DropQtNotices(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 }  // namespace
 
-QImage RenderAltitudePlot(const AltitudePlotData& data) {
-    const AltitudeTrace& trace = data.trace;
-    QImage image(kAltitudePlotWidthPx, kAltitudePlotHeightPx, QImage::Format_ARGB32);
-    image.fill(QColor::fromRgb(kBackgroundRgb));
+namespace {
 
-    QPainter painter(&image);
+// Draws the chart onto painter, in pixels from (0, 0) to the chart's size.
+void PaintAltitudePlot(QPainter& painter, const AltitudePlotData& data) {
+    const AltitudeTrace& trace = data.trace;
+    painter.fillRect(QRectF(0, 0, kAltitudePlotWidthPx, kAltitudePlotHeightPx),
+                     QColor::fromRgb(kBackgroundRgb));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
@@ -411,6 +412,15 @@ QImage RenderAltitudePlot(const AltitudePlotData& data) {
     painter.drawText(QRectF(0, 40, kAltitudePlotWidthPx, 24), Qt::AlignHCenter | Qt::AlignVCenter,
                      place + QString::fromUtf8("  ·  ") + range);
     if (data.reference_trace) DrawLegend(painter, area);
+}
+
+}  // namespace
+
+QImage RenderAltitudePlot(const AltitudePlotData& data) {
+    QImage image(kAltitudePlotWidthPx, kAltitudePlotHeightPx, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgb(kBackgroundRgb));
+    QPainter painter(&image);
+    PaintAltitudePlot(painter, data);
     painter.end();
     return image;
 }
@@ -438,6 +448,14 @@ void EnsurePlotApplication() {
 std::string AltitudePlotPng(const AltitudePlotData& data) {
     EnsurePlotApplication();
     return PngBytes(RenderAltitudePlot(data));
+}
+
+std::string AltitudePlotBytes(const AltitudePlotData& data, PlotFormat format) {
+    if (format == PlotFormat::kPng) return AltitudePlotPng(data);
+    EnsurePlotApplication();
+    return VectorChartBytes(kAltitudePlotWidthPx, kAltitudePlotHeightPx, format,
+                            QString::fromUtf8("Höhe der Sonne über dem Horizont"),
+                            [&data](QPainter& painter) { PaintAltitudePlot(painter, data); });
 }
 
 }  // namespace zx

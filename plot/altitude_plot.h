@@ -2,7 +2,8 @@
 // the horizon line, German axis titles, and the place and time range in the title; with a
 // reference trace, the IAU altitude as a second curve and a legend naming both.
 //
-// Drawn with QtGui's painter into an image; no window and no display are needed.
+// Drawn with QtGui's painter into an image (or an SVG or PDF document); no window and no
+// display are needed.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "series/altitude_trace.h"
+#include "series/plot_format.h"
 
 namespace zx {
 
@@ -29,5 +31,8 @@ void EnsurePlotApplication();
 // The chart as PNG bytes. Creates an offscreen QGuiApplication for the rest of the
 // process when none exists. Throws std::runtime_error when the chart cannot be drawn.
 std::string AltitudePlotPng(const AltitudePlotData& data);
+
+// The chart as PNG, SVG or PDF bytes, as AltitudePlotPng.
+std::string AltitudePlotBytes(const AltitudePlotData& data, PlotFormat format);
 
 }  // namespace zx

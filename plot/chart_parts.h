@@ -1,12 +1,16 @@
-// What the charts share: their font, German month and date labels, and PNG encoding.
+// What the charts share: their font, German month and date labels, and the encoding
+// as PNG, SVG or PDF.
 #pragma once
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "series/moment.h"
+#include "series/plot_format.h"
 
 namespace zx {
 
@@ -21,5 +25,12 @@ QString DateLine(const UtcMoment& m);
 
 // The image as PNG bytes. Throws std::runtime_error when encoding fails.
 std::string PngBytes(const QImage& image);
+
+// A chart of width by height pixels as SVG (Qt SVG) or PDF (one page of that many
+// points) bytes: paint draws it, in pixel coordinates, onto the painter it is given.
+// PNG goes through the chart's image and PngBytes instead. Throws std::runtime_error
+// when the chart cannot be written.
+std::string VectorChartBytes(int width_px, int height_px, PlotFormat format, const QString& title,
+                             const std::function<void(QPainter&)>& paint);
 
 }  // namespace zx

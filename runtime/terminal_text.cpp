@@ -46,6 +46,28 @@ std::size_t Utf8Sequence(std::string_view text, std::size_t i, std::uint32_t& co
     return length;
 }
 
+// Characters that change how the text around them shows without showing themselves:
+// the format characters of Unicode (general category Cf: the bidirectional controls
+// such as U+202E, zero-width characters, the soft hyphen, tags) and the line and
+// paragraph separators U+2028 and U+2029.
+bool IsInvisibleFormat(std::uint32_t c) {
+    struct Range {
+        std::uint32_t first, last;
+    };
+    static constexpr Range kRanges[] = {
+        {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
+        {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},
+        {0x200b, 0x200f},   {0x2028, 0x202e},   {0x2060, 0x2064},   {0x2066, 0x206f},
+        {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
+        {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+        {0xe0020, 0xe007f},
+    };
+    for (const Range& range : kRanges) {
+        if (c >= range.first && c <= range.last) return true;
+    }
+    return false;
+}
+
 void AppendEscaped(std::string& out, std::string_view text, std::size_t max_chars) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++chars) {
@@ -68,8 +90,12 @@ void AppendEscaped(std::string& out, std::string_view text, std::size_t max_char
             out += "\\r";
         } else if (code_point < 0x20 || code_point == 0x7f) {
             AppendHexEscape(out, 'x', code_point, 2);
-        } else if (code_point >= 0x80 && code_point < 0xa0) {
-            AppendHexEscape(out, 'u', code_point, 4);
+        } else if ((code_point >= 0x80 && code_point < 0xa0) || IsInvisibleFormat(code_point)) {
+            if (code_point > 0xffff) {
+                AppendHexEscape(out, 'U', code_point, 8);
+            } else {
+                AppendHexEscape(out, 'u', code_point, 4);
+            }
         } else {
             out.append(text.substr(i, length));
         }

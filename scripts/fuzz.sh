@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs each for SECONDS (default 60).
 #
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
-#   TARGET: fuzz_text_to_integer, fuzz_text_to_real, fuzz_calculation_run (default: all)
+#   TARGET: fuzz_text_to_integer, fuzz_text_to_real, fuzz_calculation_run,
+#           fuzz_command_options, fuzz_moment, fuzz_time_zone (default: all)
 #
 # Each target starts from its seed corpus, fuzz/corpus/<target>/, copied into
 # build/fuzz/corpus/<target>/; the inputs that fuzzing adds stay there (never in the
@@ -20,7 +21,8 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 shift $(($# > 0 ? 1 : 0))
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_text_to_integer fuzz_text_to_real fuzz_calculation_run)
+((${#targets[@]})) || targets=(fuzz_text_to_integer fuzz_text_to_real fuzz_calculation_run
+  fuzz_command_options fuzz_moment fuzz_time_zone)
 build=${ZX_FUZZ_BUILD_DIR:-$root/build/fuzz}
 
 bash "$root/scripts/deps.sh" test

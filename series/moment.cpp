@@ -121,18 +121,24 @@ std::optional<std::int64_t> ParseStepSeconds(std::string_view text) {
         default:
             return std::nullopt;
     }
-    const std::string_view digits = text.substr(0, text.size() - 1);
-    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::uint64_t count = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-    if (error != std::errc() || end != digits.data() + digits.size() || count == 0) {
-        return std::nullopt;
-    }
+    const std::optional<std::uint64_t> parsed = ParseWholeNumber(text.substr(0, text.size() - 1));
+    if (!parsed || *parsed == 0) return std::nullopt;
+    const std::uint64_t count = *parsed;
     // Longer than the whole time line cannot be a step of any series.
     const UtcMoment last{kLastCalendarYear, 12, 31, 23, 59, 59};
     const auto longest_s = static_cast<std::uint64_t>(MomentToSeconds(last) + 1);
     if (count > longest_s / static_cast<std::uint64_t>(unit_s)) return std::nullopt;
     return static_cast<std::int64_t>(count) * unit_s;
+}
+
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace zx

@@ -56,4 +56,9 @@ std::string MomentToDisplayText(const UtcMoment& moment);
 // time line give no value.
 std::optional<std::int64_t> ParseStepSeconds(std::string_view text);
 
+// A whole number of the command line (a step's count, --jobs): one or more decimal
+// digits and nothing else, leading zeros allowed; none when it is empty, holds another
+// character or exceeds 64 bits.
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text);
+
 }  // namespace zx

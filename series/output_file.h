@@ -8,13 +8,26 @@
 //   where the process may, its owner and group; a new file gets 0666 less the umask.
 //   Until then the old file is untouched, and a file never committed leaves nothing
 //   behind: its named temporary, if any, is removed when the OutputFile goes;
+//   The old file's ACL and extended attributes go to the new one too, where the file
+//   system has them. Open() checks what the rename will need, so that a refusal comes
+//   before any work: the temporary name fits the folder (a long name is shortened for
+//   it), the user may replace a file in a sticky folder, and the user may write the old
+//   file (as the shell's ">" requires);
 // - a symbolic link is followed: its target is replaced and the link stays;
+// - a name of one of the program's own open descriptors (/dev/stdout, /dev/stderr,
+//   /dev/stdin, /dev/fd/N, /proc/self/fd/N, /proc/<own pid>/fd/N), also at the end of a
+//   symbolic link, is written through a copy of that descriptor, as the shell set it
+//   up: appended where it was opened for appending, streamed into a pipe; never
+//   replaced;
 // - a FIFO, a character or block device (a terminal, /dev/null) is opened and written
 //   directly, never replaced;
 // - a directory, or a path that cannot be created, fails in Open().
+// A write that may block (a pipe, FIFO, socket or device) ends at a stop request
+// (series/stop_request.h) even while the reader reads nothing, failing with EINTR.
 // Every function returns false with a one-line message in error when it fails.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -52,13 +65,19 @@ class OutputFile {
 
   private:
     friend bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error);
+    bool OpenDescriptor(int own_fd, std::string& error);
+    bool OpenDevice(const struct stat& info, std::string& error);
+    bool CheckReplaceable(bool exists, const struct stat& info, std::string& error);
     bool LinkTemporary(std::string& error);
     void Discard();
 
     std::string path_;
     std::string target_path_;     // the symbolic link's target, or path_
+    std::string temporary_base_;  // target_path_, shortened where the suffix would not fit
     std::string temporary_path_;  // the named temporary while one exists
     int fd_ = -1;
+    bool may_block_ = false;    // a pipe, FIFO, socket or device: writes wait in poll()
+    bool nonblocking_ = false;  // fd_ has O_NONBLOCK
     off_t written_bytes_ = 0;   // bytes written so far
     off_t sync_requested_ = 0;  // bytes written when the last background sync was asked for
     std::unique_ptr<BackgroundSync> background_sync_;
@@ -69,11 +88,24 @@ class OutputFile {
 // is renamed over its final name, in the order given. Files written directly need
 // nothing. When a rename fails, the files before it are new, that file and those after
 // it keep their old contents, and no temporary is left; error says which is which.
+// The folders of the files are locked (flock) while this runs, so that two runs
+// putting the same files in place never mix them: each set is one run's. Waiting for
+// the lock ends at a stop request (false, EINTR, nothing replaced); once the locks are
+// held, the stop signals are ignored for good (DeferStopSignals) and the renames run to
+// their end.
 bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error);
 
+// True when the two paths name the same file: the same device and inode once symbolic
+// links are followed (a name of an own descriptor: the file behind it), or for a file
+// that does not exist yet, the same name in the same folder after resolving its links.
+bool SameOutputFile(const std::string& first, const std::string& second);
+
+// True when path itself names one of the program's own descriptors (see OutputFile).
+bool NamesOwnDescriptor(const std::string& path);
+
 // A stream buffer on a file descriptor (standard output or error) that keeps the
-// reason of its first failed write; later writes are dropped and fail too. Writes
-// interrupted by a stop request end with EINTR.
+// reason of its first failed write; later writes are dropped and fail too. Writes end
+// with EINTR at a stop request, also while a pipe's reader reads nothing.
 class DescriptorStreamBuf : public std::streambuf {
   public:
     explicit DescriptorStreamBuf(int fd);
@@ -91,6 +123,8 @@ class DescriptorStreamBuf : public std::streambuf {
     bool FlushBuffer();
 
     int fd_;
+    bool may_block_ = false;    // not a regular file: writes wait in poll()
+    bool nonblocking_ = false;  // fd_ has O_NONBLOCK
     int error_number_ = 0;
     std::vector<char> buffer_;
 };

@@ -1,11 +1,13 @@
 // Stop requests from signals (see stop_request.h).
 #include "series/stop_request.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <utility>
 
@@ -21,6 +23,29 @@ std::atomic<int> stop_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 std::array<struct sigaction, kStopSignals.size()> earlier_actions{};
+std::atomic<bool> stops_deferred{false};
+
+// The pipe that a request writes one byte to; made by the first StopSignals and kept
+// for the life of the process, so a handler never sees it closed. Both ends are
+// non-blocking: a full pipe already says "stop".
+std::atomic<int> stop_pipe_read{-1};
+std::atomic<int> stop_pipe_write{-1};
+
+void MakeStopPipe() {
+    if (stop_pipe_read.load() >= 0) return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;  // polls see no descriptor
+    stop_pipe_write.store(ends[1]);
+    stop_pipe_read.store(ends[0]);
+}
+
+void DrainStopPipe() {
+    const int fd = stop_pipe_read.load();
+    if (fd < 0) return;
+    char bytes[64];
+    while (read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
 
 extern "C" void RecordStopSignal(int signal_number) {
     RequestStop(signal_number);
@@ -33,7 +58,9 @@ bool KeepIgnored(int signal_number, const struct sigaction& earlier) {
 }  // namespace
 
 StopSignals::StopSignals() {
+    MakeStopPipe();
     ClearStopRequest();
+    stops_deferred.store(false);
     for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
         sigaction(kStopSignals[k], nullptr, &earlier_actions[k]);
         if (KeepIgnored(kStopSignals[k], earlier_actions[k])) continue;
@@ -50,6 +77,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+    if (stops_deferred.load()) return;  // they stay ignored
     for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
         sigaction(kStopSignals[k], &earlier_actions[k], nullptr);
     }
@@ -65,11 +93,35 @@ int StopSignalNumber() noexcept {
 
 void RequestStop(int signal_number) noexcept {
     int none = 0;
-    stop_signal.compare_exchange_strong(none, signal_number, std::memory_order_relaxed);
+    if (!stop_signal.compare_exchange_strong(none, signal_number, std::memory_order_relaxed)) {
+        return;
+    }
+    const int saved_errno = errno;  // the interrupted code may be about to read it
+    const int fd = stop_pipe_write.load();
+    const char byte = 1;
+    if (fd >= 0) (void)!write(fd, &byte, 1);
+    errno = saved_errno;
 }
 
 void ClearStopRequest() noexcept {
     stop_signal.store(0, std::memory_order_relaxed);
+    DrainStopPipe();
+}
+
+int StopDescriptor() noexcept {
+    return stop_pipe_read.load();
+}
+
+bool IsStopPipeDescriptor(int fd) noexcept {
+    return fd >= 0 && (fd == stop_pipe_read.load() || fd == stop_pipe_write.load());
+}
+
+void DeferStopSignals() noexcept {
+    stops_deferred.store(true);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int signal_number : kStopSignals) sigaction(signal_number, &ignore, nullptr);
 }
 
 std::thread ThreadWithoutSignals(std::function<void()> body) {

@@ -61,7 +61,7 @@ int DaysInMonth(int y, int m) {
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-std::int64_t ReadBigEndian(const std::string& data, std::size_t at, std::size_t bytes) {
+std::int64_t ReadBigEndian(std::string_view data, std::size_t at, std::size_t bytes) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < bytes; ++i) {
         value = value << 8 | static_cast<unsigned char>(data[at + i]);
@@ -231,7 +231,7 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
     }
     const std::string path = std::string(directory) + "/" + std::string(name);
     const std::string unknown = "--zone " + quoted + " is not a time zone of the time zone " +
-                                "database (" + std::string(directory) + ")";
+                                "database (" + TerminalText(directory) + ")";
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
@@ -241,19 +241,27 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
     std::ifstream file(path, std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    const std::string bad =
-        "--zone " + quoted + ": " + path + " is not a TZif file of version 2 or later";
     if (!file.good() && !file.eof()) {
         error = unknown;
         return std::nullopt;
     }
+    return FromTzif(name, data, path, error);
+}
+
+std::optional<TimeZone> TimeZone::FromTzif(std::string_view name, std::string_view data,
+                                           std::string_view path, std::string& error) {
+    std::string quoted(1, '\'');
+    quoted += TerminalText(name);
+    quoted += '\'';
+    const std::string bad = "--zone " + quoted + ": " + TerminalText(path) +
+                            " is not a TZif file of version 2 or later";
 
     // Header: magic, version, 15 reserved bytes, six counts.
     struct Counts {
         std::int64_t isut, isstd, leap, time, type, chars;
     };
     auto read_counts = [&](std::size_t at, Counts& counts) {
-        if (data.size() < at + kHeaderBytes || data.compare(at, 4, "TZif") != 0) return false;
+        if (data.size() < at + kHeaderBytes || data.substr(at, 4) != "TZif") return false;
         counts = {ReadBigEndian(data, at + 20, 4), ReadBigEndian(data, at + 24, 4),
                   ReadBigEndian(data, at + 28, 4), ReadBigEndian(data, at + 32, 4),
                   ReadBigEndian(data, at + 36, 4), ReadBigEndian(data, at + 40, 4)};
@@ -327,7 +335,7 @@ std::optional<TimeZone> TimeZone::Load(std::string_view name, std::string& error
         }
         const std::string_view footer(data.data() + data_end + 1, end - data_end - 1);
         if (!footer.empty() && !ParsePosixRule(footer, zone.rule_)) {
-            error = "--zone " + quoted + ": the rule '" + std::string(footer) +
+            error = "--zone " + quoted + ": the rule '" + TerminalText(footer) +
                     "' of its file cannot be read";
             return std::nullopt;
         }

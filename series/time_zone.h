@@ -30,6 +30,11 @@ class TimeZone {
     static std::optional<TimeZone> Load(std::string_view name, std::string& error,
                                         std::string_view directory = kSystemZoneDirectory);
 
+    // The zone of a TZif file's bytes, data, read from path (for the messages), or no
+    // value with a one-line reason in error. Load() reads the file and comes here.
+    static std::optional<TimeZone> FromTzif(std::string_view name, std::string_view data,
+                                            std::string_view path, std::string& error);
+
     // True for a name of the accepted form (see above); says nothing of its existence.
     static bool IsWellFormedName(std::string_view name);
 

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 CommandRun Almanac(const std::vector<std::string>& args,
                    const LocaleFormats& formats = test::GermanFormats()) {
     CommandContext context{formats};
-    context.render_almanac_plot = [](const AlmanacChartData& data) {
+    context.render_almanac_plot = [](const AlmanacChartData& data, PlotFormat) {
         return "PNG " + std::to_string(data.days.size()) + " days " + data.zone;
     };
     return test::RunCommand(AlmanacCommand, args, std::move(context));
@@ -99,6 +99,15 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--longitude", "13.4"},
          kExitInputError,
          "zenitrix almanac: --longitude: '13.4' is not a valid floating point value."},
+        // 100000 bytes that read as a number beyond the range of a double.
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--height",
+          std::string(99600, '0') + std::string(400, '9')},
+         kExitInputError,
+         "zenitrix almanac: --height '" + std::string(200, '0') + "…' is too large"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--zone", "Europe/\u202eBerlin"},
+         kExitInputError,
+         "zenitrix almanac: --zone 'Europe/\\u202eBerlin' is not a time zone name such as "
+         "Europe/Berlin"},
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--output", "/nonexistent/a.csv"},
          kExitInputError,
          ""},

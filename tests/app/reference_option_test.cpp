@@ -251,7 +251,7 @@ TEST(TableReferenceTest, ColumnsAreTheReferenceOfEachRowsMoment) {
 TEST(TableReferenceTest, PlotGetsTheReferenceTraceOnlyWithTheOption) {
     std::vector<AltitudePlotData> drawn;
     CommandContext context{PointFormats()};
-    context.render_altitude_plot = [&drawn](const AltitudePlotData& data) {
+    context.render_altitude_plot = [&drawn](const AltitudePlotData& data, PlotFormat) {
         drawn.push_back(data);
         return std::string("png");
     };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "runtime/date_time.h"
 #include "series/altitude_trace.h"
 #include "series/moment.h"
+#include "series/plot_format.h"
 #include "series/stop_request.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
@@ -462,8 +464,8 @@ TEST(TableFileTest, FailureIsTheSameForEveryNumberOfJobs) {
 }
 
 TEST(TableCommandTest, JobsMustBeAWholeNumberFromOneTo256) {
-    for (const char* jobs :
-         {"0", "-1", "x", "2.5", "1e2", "+2", "", " 2", "257", "1000", "99999999999999999999"}) {
+    for (const char* jobs : {"0", "000", "-1", "x", "2.5", "1e2", "+2", "", " 2", "2 ", "257",
+                             "0257", "1000", "99999999999999999999"}) {
         const CommandRun run = Table(DayWith({"--jobs", jobs}));
         EXPECT_EQ(run.status, kExitUsage) << "'" << jobs << "'";
         EXPECT_EQ(run.out, "");
@@ -473,7 +475,8 @@ TEST(TableCommandTest, JobsMustBeAWholeNumberFromOneTo256) {
                   0u)
             << run.err;
     }
-    for (const char* jobs : {"1", "256"}) {
+    // Leading zeros as in --step 010m.
+    for (const char* jobs : {"1", "256", "001", "0256"}) {
         const CommandRun run = Table(DayWith({"--jobs", jobs}));
         EXPECT_EQ(run.status, kExitOk) << jobs << run.err;
         EXPECT_EQ(CsvRows(run.out).size(), 26u);
@@ -605,7 +608,7 @@ TEST(TableFileTest, PlotGetsTheWholeSeriesAndBothFilesAppearTogether) {
     TempDir dir;
     std::vector<AltitudePlotData> drawn;
     CommandContext context{PointFormats()};
-    context.render_altitude_plot = [&drawn](const AltitudePlotData& data) {
+    context.render_altitude_plot = [&drawn](const AltitudePlotData& data, PlotFormat) {
         drawn.push_back(data);
         return std::string("\x89PNG fake", 9);
     };
@@ -631,7 +634,7 @@ TEST(TableFileTest, PlotGetsTheWholeSeriesAndBothFilesAppearTogether) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"t.csv", "t.png"}));
 
     // A chart that cannot be drawn takes the table with it.
-    context.render_altitude_plot = [](const AltitudePlotData&) -> std::string {
+    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) -> std::string {
         throw std::runtime_error("no fonts");
     };
     const CommandRun failed =
@@ -643,6 +646,44 @@ TEST(TableFileTest, PlotGetsTheWholeSeriesAndBothFilesAppearTogether) {
     const CommandRun same =
         Table(DayWith({"--output", dir.File("v"), "--plot", dir.File("v")}), context);
     EXPECT_EQ(same.status, kExitUsage);
+}
+
+// The chart's format follows the ending of its name; any other ending is refused before
+// the work, leaving nothing behind.
+TEST(TableFileTest, PlotFormatFollowsTheNamesEnding) {
+    struct Case {
+        const char* name;
+        std::optional<PlotFormat> format;  // none: refused
+    };
+    const Case cases[] = {
+        {"c.png", PlotFormat::kPng}, {"c.SVG", PlotFormat::kSvg}, {"c.pdf", PlotFormat::kPdf},
+        {"c.Pdf", PlotFormat::kPdf}, {"c.jpg", std::nullopt},     {"c", std::nullopt},
+        {"c.png.txt", std::nullopt}, {".svg", std::nullopt},      {"cpdf", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<PlotFormat> asked;
+        CommandContext context{PointFormats()};
+        context.render_altitude_plot = [&asked](const AltitudePlotData&, PlotFormat format) {
+            asked.push_back(format);
+            return std::string("chart");
+        };
+        const CommandRun run = Table(DayWith({"--plot", dir.File(c.name)}), context);
+        if (c.format) {
+            EXPECT_EQ(run.status, kExitOk) << run.err;
+            EXPECT_EQ(asked, std::vector<PlotFormat>{*c.format});
+            EXPECT_EQ(dir.Names(), std::vector<std::string>{c.name});
+        } else {
+            EXPECT_EQ(run.status, kExitUsage);
+            EXPECT_EQ(run.out, "") << "no row before the refusal";
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                      "zenitrix table: --plot '" + dir.File(c.name) +
+                          "' ends in none of .png, .svg and .pdf");
+            EXPECT_TRUE(asked.empty());
+            EXPECT_TRUE(dir.Names().empty());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -691,9 +732,11 @@ TEST(TableCommandTest, ProgressOnlyOnATerminalAndOnlyAfterASecond) {
 TEST(TableCommandTest, AnUnusablePathFailsBeforeTheFirstRow) {
     TempDir dir;
     CommandContext context{PointFormats()};
-    context.render_altitude_plot = [](const AltitudePlotData&) { return std::string("png"); };
-    for (const std::vector<std::string>& files : {std::vector<std::string>{"--plot", ""},
-                                                  {"--plot", dir.File("")},
+    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) {
+        return std::string("png");
+    };
+    for (const std::vector<std::string>& files : {std::vector<std::string>{"--output", ""},
+                                                  {"--plot", dir.File("missing/t.png")},
                                                   {"--output", dir.File("missing/t.csv")}}) {
         const CommandRun run = Table(DayWith(files), context);
         EXPECT_EQ(run.status, kExitInputError) << files[1];
@@ -711,7 +754,9 @@ TEST(TableCommandTest, AStopRequestEndsTheTableAndClearsTheProgressLine) {
     { std::ofstream(dir.File("t.csv")) << "old"; }
     CommandContext context{PointFormats()};
     context.err_is_terminal = true;
-    context.render_altitude_plot = [](const AltitudePlotData&) { return std::string("png"); };
+    context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) {
+        return std::string("png");
+    };
     auto now = std::chrono::steady_clock::time_point{};
     int looks = 0;
     context.steady_now = [&] {

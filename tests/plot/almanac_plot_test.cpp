@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <string>
 
 #include "reference/observer_place.h"
@@ -76,6 +78,35 @@ TEST(AlmanacPlotTest, MidnightSunIsDayAroundTheClock) {
         EXPECT_NE(pixel, kAlmanacBandRgb[0]) << y;
         EXPECT_NE(pixel, kAlmanacBandRgb[3]) << y;
     }
+}
+
+// The SVG shows what the PNG shows: drawn back into an image of the same size, every
+// band and line covers nearly the same pixels. The PDF is one page of the chart's size.
+TEST(AlmanacPlotTest, SvgAndPdfHoldTheSameChart) {
+    std::string error;
+    const AlmanacChartData data = Year(13.4, 52.5, *TimeZone::Load("Europe/Berlin", error));
+    const QImage png = Render(data);
+    const std::string svg = AlmanacPlotBytes(data, PlotFormat::kSvg);
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, kAlmanacPlotWidthPx, kAlmanacPlotHeightPx));
+    QImage drawn(kAlmanacPlotWidthPx, kAlmanacPlotHeightPx, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    for (const QRgb colour : {kAlmanacBandRgb[0], kAlmanacBandRgb[2], kAlmanacBandRgb[4],
+                              kAlmanacSunriseRgb, kAlmanacTransitRgb}) {
+        const int in_png = Count(png, colour);
+        // The SVG's edges are smoothed where the image's are not: a tenth either way.
+        EXPECT_NEAR(Count(drawn, colour), in_png, in_png / 10 + 50) << std::hex << colour;
+    }
+
+    const std::string pdf = AlmanacPlotBytes(data, PlotFormat::kPdf);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 1200.000000 700.000000]"), std::string::npos);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_GT(pdf.size(), 10000u);
 }
 
 }  // namespace

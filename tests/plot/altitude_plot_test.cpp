@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "series/moment.h"
 
@@ -24,11 +27,32 @@ struct ChartPixels {
     std::size_t colours = 0;
 };
 
+ChartPixels Analyse(QImage drawn);
+
 ChartPixels Render(const AltitudePlotData& data) {
     const std::string png = AltitudePlotPng(data);  // makes its own offscreen application
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                   static_cast<int>(png.size()), "PNG"));
+    return Analyse(image);
+}
+
+// The SVG chart, drawn back into an image of the chart's size.
+ChartPixels RenderSvg(const AltitudePlotData& data) {
+    const std::string svg = AltitudePlotBytes(data, PlotFormat::kSvg);
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    EXPECT_TRUE(renderer.isValid());
+    QImage image(kAltitudePlotWidthPx, kAltitudePlotHeightPx, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return Analyse(image);
+}
+
+ChartPixels Analyse(QImage drawn) {
     ChartPixels chart;
-    EXPECT_TRUE(chart.image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
-                                         static_cast<int>(png.size()), "PNG"));
+    chart.image = std::move(drawn);
     const QImage& image = chart.image;
     std::set<QRgb> colours;
     int best_run = 0;
@@ -84,6 +108,21 @@ TEST(AltitudePlotTest, DayChartHasItsSizeAxesHorizonAndCurveOnBothSides) {
     EXPECT_GT(chart.title_text, 500) << "no title text";
     // -39 to 39 degrees: the horizon lies in the middle of the plotting area.
     EXPECT_NEAR(chart.horizon_row, 345, 3);
+}
+
+// The SVG chart is the same chart: its horizon row, the curve on both sides, the title;
+// the PDF is one page of the chart's size.
+TEST(AltitudePlotTest, SvgAndPdfHoldTheSameChart) {
+    const ChartPixels png = Render(Day(-39, 39));
+    const ChartPixels svg = RenderSvg(Day(-39, 39));
+    EXPECT_NEAR(svg.horizon_row, png.horizon_row, 1);
+    EXPECT_NEAR(svg.curve_above, png.curve_above, png.curve_above / 5);
+    EXPECT_NEAR(svg.curve_below, png.curve_below, png.curve_below / 5);
+    EXPECT_GT(svg.title_text, 500);
+    const std::string pdf = AltitudePlotBytes(Day(-39, 39), PlotFormat::kPdf);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 1200.000000 700.000000]"), std::string::npos);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 }
 
 // A Sun that never sets still gets its horizon line, inside the chart, below the curve.

@@ -26,6 +26,12 @@ TEST(TerminalText, EscapesControlCharactersAndCutsLongTexts) {
          "2J\xff",
          "\\x9b2J\\xff"},            // bytes that are no UTF-8
         {"\xe2\x82", "\\xe2\\x82"},  // a sequence cut short
+        // Format characters that reorder or hide text, and the line separators.
+        {"abc\u202Efdp.exe", "abc\\u202efdp.exe"},
+        {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {"\u200B\u200D\u2066x\u2069\uFEFF\u00AD", "\\u200b\\u200d\\u2066x\\u2069\\ufeff\\u00ad"},
+        {"\U000E0001\U000E0041", "\\U000e0001\\U000e0041"},        // tags
+        {"\u00A0\u2027\u2030\u202F", "\u00A0\u2027\u2030\u202F"},  // visible neighbours stay
         {std::string(200, 'a'), std::string(200, 'a')},
         {std::string(201, 'a'), std::string(200, 'a') + "…"},
         {std::string(199, 'a') + "äö", std::string(199, 'a') + "ä…"},  // characters, not bytes

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "series/moment.h"
@@ -110,6 +112,25 @@ TEST(TimeZoneTest, FilesThatAreNotTzifAreRefused) {
     EXPECT_FALSE(TimeZone::Load("Short", error, directory).has_value());
     EXPECT_EQ(error,
               "--zone 'Short': " + directory + "/Short is not a TZif file of version 2 or later");
+}
+
+// A rule line that cannot be read is quoted escaped and cut like every echoed text.
+TEST(TimeZoneTest, AnUnreadableRuleIsQuotedEscaped) {
+    const std::string directory = ::testing::TempDir() + "/zx_zone_rule_test";
+    ASSERT_EQ(std::system(("mkdir -p " + directory).c_str()), 0);
+    std::ifstream berlin("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(berlin)), std::istreambuf_iterator<char>());
+    ASSERT_GT(data.size(), 2u);
+    const std::size_t footer = data.rfind('\n', data.size() - 2) + 1;  // "CET-1CEST,...\n"
+    const std::string rule =
+        "\x1b]0;owned\x07"
+        "CET-1CEST,M13.5.0\u202e" +
+        std::string(300, 'x');
+    std::ofstream(directory + "/Bad", std::ios::binary) << data.substr(0, footer) << rule << "\n";
+    std::string error;
+    EXPECT_FALSE(TimeZone::Load("Bad", error, directory).has_value());
+    EXPECT_EQ(error, "--zone 'Bad': the rule '\\x1b]0;owned\\x07CET-1CEST,M13.5.0\\u202e" +
+                         std::string(200 - 28, 'x') + "…' of its file cannot be read");
 }
 
 }  // namespace

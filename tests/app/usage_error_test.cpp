@@ -1,0 +1,54 @@
+// Every wrong command line of `report`, `table` and `almanac` says what is wrong: an
+// unknown option, an option without its text, a word that is no option.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "tests/app/command_test_support.h"
+
+namespace zx {
+namespace {
+
+using Command = int (*)(const std::vector<std::string>&, CommandContext&);
+
+struct UsageCase {
+    Command command;
+    const char* name;
+    std::vector<std::string> args;
+    std::string reason;  // the first line of standard error
+};
+
+TEST(UsageErrorTest, EveryUsageErrorNamesItsReason) {
+    const std::vector<UsageCase> cases = {
+        {ReportCommand, "report", {"--longitud", "11.5"}, "unknown option '--longitud'"},
+        {ReportCommand, "report", {"--day", "1", "--hour"}, "option --hour needs a text"},
+        {ReportCommand, "report", {"12,97"}, "unexpected argument '12,97'"},
+        {ReportCommand, "report", {"--kronos=1"}, "unknown option '--kronos=1'"},
+        {ReportCommand, "report", {"-x\x1b[2J"}, "unknown option '-x\\x1b[2J'"},
+        {TableCommand, "table", {"--place", "x"}, "unknown option '--place'"},
+        {TableCommand, "table", {"--from"}, "option --from needs a text"},
+        {TableCommand, "table", {"--step", "1h", "extra"}, "unexpected argument 'extra'"},
+        {TableCommand, "table", {"--step", "1h"}, "option --from is required"},
+        {AlmanacCommand, "almanac", {"--kronos"}, "unknown option '--kronos'"},
+        {AlmanacCommand, "almanac", {"--zone"}, "option --zone needs a text"},
+        {AlmanacCommand, "almanac", {"2020-01-01"}, "unexpected argument '2020-01-01'"},
+        {AlmanacCommand, "almanac", {"--jobs", "2"}, "unknown option '--jobs'"},
+        {AlmanacCommand, "almanac", {"--from", "2020-01-01"}, "option --to is required"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.args));
+        const test::CommandRun run =
+            test::RunCommand(c.command, c.args, CommandContext{test::PointFormats()});
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        const std::string opening = "zenitrix " + std::string(c.name) + ": ";
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), opening + c.reason);
+        EXPECT_NE(run.err.find("\n\nUsage: zenitrix " + std::string(c.name)), std::string::npos)
+            << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace zx
