@@ -28,6 +28,8 @@ namespace zx {
 namespace {
 
 constexpr long double kSecondsPerDay = 86400.0L;
+constexpr double kMaxHourAngleRateDegPerDay = 361.0;   // see AltitudeRateBoundDegPerS
+constexpr double kMaxDeclinationRateDegPerDay = 0.5;
 // The first day of the moments' time line, 0001-01-01 (Julian): JD 1721423.5.
 constexpr double kJulianDateOfTimeLineStart = reference::JulianDateOfDay(kFirstReportDay).jd1;
 
@@ -39,12 +41,18 @@ reference::TwoPartJulianDate AlmanacSecondsToJulianDate(AlmanacSeconds utc_s) {
             static_cast<double>((utc_s - day * kSecondsPerDay) / kSecondsPerDay)};
 }
 
+double AltitudeRateBoundDegPerS(double latitude_deg) {
+    const double cos_latitude = std::cos(latitude_deg * (ERFA_DPI / 180.0));
+    return (kMaxHourAngleRateDegPerDay * std::fabs(cos_latitude) + kMaxDeclinationRateDegPerDay) /
+           ERFA_DAYSEC;
+}
+
 SunSample ReferenceSun::At(AlmanacSeconds utc_s) {
     const reference::EarthOrientation earth = reference::EarthOrientationAt(
         reference::TimeScalesFromUtc(AlmanacSecondsToJulianDate(utc_s)));
     const reference::TopocentricSun topo =
         reference::TopocentricSunAt(earth, reference::GeocentricSunAt(earth), place_);
-    return {topo.horizontal.altitude_deg, topo.hour_angle_rad};
+    return {topo.horizontal.altitude_deg, topo.horizontal.azimuth_deg, topo.hour_angle_rad};
 }
 
 SunSample InterpolatedSun::At(AlmanacSeconds utc_s) {
@@ -52,7 +60,7 @@ SunSample InterpolatedSun::At(AlmanacSeconds utc_s) {
         earth_.Interpolated(reference::TimeScalesFromUtc(AlmanacSecondsToJulianDate(utc_s)));
     const reference::TopocentricSun topo =
         reference::TopocentricSunAt(earth, reference::GeocentricSunAt(earth), place_);
-    return {topo.horizontal.altitude_deg, topo.hour_angle_rad};
+    return {topo.horizontal.altitude_deg, topo.horizontal.azimuth_deg, topo.hour_angle_rad};
 }
 
 }  // namespace zx

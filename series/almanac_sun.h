@@ -25,13 +25,25 @@ reference::TwoPartJulianDate AlmanacSecondsToJulianDate(AlmanacSeconds utc_s);
 
 struct SunSample {
     double altitude_deg = 0;    // topocentric, airless
+    double azimuth_deg = 0;     // from north through east, [0, 360)
     double hour_angle_rad = 0;  // local apparent hour angle, (-pi, pi], west positive
 };
+
+// The fastest the Sun's topocentric altitude can change at a geodetic latitude, degrees
+// per second. With A the azimuth, q the parallactic angle, H the hour angle and d the
+// declination, d(altitude)/dt = -cos(latitude) sin(A) dH/dt + cos(q) dd/dt, so its size
+// is at most cos(latitude) |dH/dt| + |dd/dt|. |dH/dt| is the Earth's rotation less the
+// Sun's motion in right ascension (0.9 to 1.1 degrees a day), below 360.99 degrees a day;
+// |dd/dt| stays below 0.41 degrees a day. Parallax (8.8") and diurnal aberration (0.3")
+// scale these by less than 1e-4; the bound takes 361 and 0.5 degrees a day.
+double AltitudeRateBoundDegPerS(double latitude_deg);
 
 class SunEvaluator {
   public:
     virtual ~SunEvaluator() = default;
     virtual SunSample At(AlmanacSeconds utc_s) = 0;
+    // AltitudeRateBoundDegPerS at the evaluator's place.
+    virtual double altitude_rate_bound_deg_s() const = 0;
 };
 
 // The full reference chain at every moment (about 60 microseconds each).
@@ -39,6 +51,9 @@ class ReferenceSun final : public SunEvaluator {
   public:
     explicit ReferenceSun(const reference::ObserverPlace& place) : place_(place) {}
     SunSample At(AlmanacSeconds utc_s) override;
+    double altitude_rate_bound_deg_s() const override {
+        return AltitudeRateBoundDegPerS(place_.latitude_deg);
+    }
 
   private:
     reference::ObserverPlace place_;
@@ -52,6 +67,9 @@ class InterpolatedSun final : public SunEvaluator {
   public:
     explicit InterpolatedSun(const reference::ObserverPlace& place) : place_(place) {}
     SunSample At(AlmanacSeconds utc_s) override;
+    double altitude_rate_bound_deg_s() const override {
+        return AltitudeRateBoundDegPerS(place_.latitude_deg);
+    }
 
     std::int64_t nodes_computed() const { return earth_.counts().nodes; }
 

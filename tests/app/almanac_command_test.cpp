@@ -50,7 +50,7 @@ TEST(AlmanacCommandTest, WritesOneRowPerLocalDayWithTheGermanDecimalComma) {
     EXPECT_EQ(lines[1].substr(0, 11), "2020-03-28,");
     EXPECT_EQ(lines[3].substr(0, 11), "2020-03-30,");
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 12) << lines[i];
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 16) << lines[i];
     }
     EXPECT_NE(lines[1].find("+01:00"), std::string::npos);
     EXPECT_NE(lines[3].find("+02:00"), std::string::npos);
