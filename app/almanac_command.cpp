@@ -7,6 +7,7 @@
 // evaluations six hours apart. Files appear only when complete, as those of `table`.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -22,9 +23,11 @@
 #include "runtime/terminal_text.h"
 #include "series/almanac.h"
 #include "series/almanac_chart.h"
+#include "series/almanac_jobs.h"
 #include "series/almanac_sun.h"
 #include "series/moment.h"
 #include "series/output_file.h"
+#include "series/series_run.h"
 #include "series/stop_request.h"
 #include "series/time_zone.h"
 
@@ -36,6 +39,7 @@ constexpr std::string_view kAlmanacUsage =
     "Usage: zenitrix almanac --from DATE --to DATE\n"
     "                        [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
     "                        [--zone ZONE] [--output FILE.csv] [--plot FILE.png]\n"
+    "                        [--jobs N]\n"
     "\n"
     "Computes for every day from --from to --to inclusive the beginning and end of\n"
     "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
@@ -52,6 +56,8 @@ constexpr std::string_view kAlmanacUsage =
     "                       times ending in Z)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
     "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png\n"
+    "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
+    "                       the output is the same for every N\n"
     "  --help               show this text\n"
     "\n"
     "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
@@ -72,9 +78,10 @@ struct AlmanacOptions {
     std::string zone;
     std::string output;
     std::string plot;
+    std::string jobs;
 };
 
-constexpr std::array<TextOption<AlmanacOptions>, 8> kTextOptions{{
+constexpr std::array<TextOption<AlmanacOptions>, 9> kTextOptions{{
     {"--from", &AlmanacOptions::from},
     {"--to", &AlmanacOptions::to},
     {"--longitude", &AlmanacOptions::longitude},
@@ -83,9 +90,12 @@ constexpr std::array<TextOption<AlmanacOptions>, 8> kTextOptions{{
     {"--zone", &AlmanacOptions::zone},
     {"--output", &AlmanacOptions::output},
     {"--plot", &AlmanacOptions::plot},
+    {"--jobs", &AlmanacOptions::jobs},
 }};
 constexpr std::size_t kFromIndex = 0, kToIndex = 1, kLongitudeIndex = 2, kLatitudeIndex = 3,
-                      kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7;
+                      kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7,
+                      kJobsIndex = 8;
+constexpr int kMaxJobs = 256;
 
 int UsageError(CommandContext& context, std::string_view problem) {
     return zx::UsageError(context, kCommandName, problem, kAlmanacUsage);
@@ -106,6 +116,18 @@ std::optional<std::int64_t> ParseDate(std::string_view text) {
         return std::nullopt;
     }
     return seconds;
+}
+
+// 1 to kMaxJobs in decimal digits, nothing else (as `table` reads it).
+std::optional<int> ParseJobs(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int jobs = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        jobs = jobs * 10 + (c - '0');
+    }
+    if (jobs < 1 || jobs > kMaxJobs) return std::nullopt;
+    return jobs;
 }
 
 std::string DateProblem(std::string_view option, std::string_view text) {
@@ -135,6 +157,17 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
             FileOptionsProblem(output_path, plot_path, context.render_almanac_plot != nullptr);
     }
     if (!problem.empty()) return UsageError(context, problem);
+    AlmanacJobOptions job_options;
+    job_options.jobs = DefaultSeriesJobs();
+    if (given[kJobsIndex]) {
+        const std::optional<int> jobs = ParseJobs(options.jobs);
+        if (!jobs) {
+            return UsageError(context, "--jobs '" + TerminalText(options.jobs) +
+                                           "' is not a whole number from 1 to " +
+                                           std::to_string(kMaxJobs));
+        }
+        job_options.jobs = *jobs;
+    }
     if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);
     if (!given[kLatitudeIndex]) options.latitude = DefaultLatitudeText(context.formats);
     if (!given[kHeightIndex]) options.height = DefaultHeightText();
@@ -218,12 +251,21 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
         chart->days.reserve(static_cast<std::size_t>(days));
     }
 
-    InterpolatedSun sun(*place);
-    bool complete =
-        RunAlmanac(*from_s, *to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
+    const AlmanacSunMaker make_sun = [&] { return std::make_unique<InterpolatedSun>(*place); };
+    const bool with_chart = chart.has_value();
+    bool complete = RunAlmanacJobs(
+        *from_s, *to_s, zone, make_sun, job_options,
+        [&](const AlmanacDay& day, const AlmanacDay& next, AlmanacBlock& block) {
+            AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, next, zone));
+            if (with_chart) block.chart_days.push_back(MakeAlmanacChartDay(day, zone));
+        },
+        [&](const AlmanacBlock& block) {
             if (StopRequested()) return false;
-            AppendAlmanacCsvRow(sink.buffer(), MakeAlmanacRow(day, next, zone));
-            if (chart) chart->days.push_back(MakeAlmanacChartDay(day, zone));
+            sink.buffer() += block.text;
+            if (chart) {
+                chart->days.insert(chart->days.end(), block.chart_days.begin(),
+                                   block.chart_days.end());
+            }
             return sink.FlushIfFull(error);
         });
     if (complete) complete = sink.Flush(error);

@@ -99,6 +99,12 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--longitude", "13.4"},
          kExitInputError,
          "zenitrix almanac: --longitude: '13.4' is not a valid floating point value."},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--jobs", "0"},
+         kExitUsage,
+         "zenitrix almanac: --jobs '0' is not a whole number from 1 to 256"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--jobs", "2x"},
+         kExitUsage,
+         "zenitrix almanac: --jobs '2x' is not a whole number from 1 to 256"},
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--output", "/nonexistent/a.csv"},
          kExitInputError,
          ""},
@@ -117,6 +123,33 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
             EXPECT_EQ(run.err, first + "\n");
         }
     }
+}
+
+TEST(AlmanacCommandTest, EveryNumberOfJobsWritesTheSameBytes) {
+    // Several blocks of days, a zone that skips a date inside them, and the chart.
+    const fs::path dir = fs::path(::testing::TempDir()) / "zx_almanac_jobs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string first_csv;
+    for (const char* jobs : {"1", "2", "3", "7"}) {
+        const std::string csv = (dir / (std::string(jobs) + ".csv")).string();
+        const CommandRun run =
+            Almanac({"--from", "2011-09-01", "--to", "2012-04-30", "--zone", "Pacific/Apia",
+                     "--longitude", "-171,75", "--latitude", "-13,83", "--jobs", jobs,
+                     "--output", csv, "--plot", (dir / "a.png").string()});
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(ReadFile(dir / "a.png"), "PNG 243 days Pacific/Apia") << jobs;
+        const std::string text = ReadFile(csv);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 244) << jobs;
+        EXPECT_NE(text.find("2011-12-30,,,,,,,,,,,,,,,,date skipped by the time zone\r\n"),
+                  std::string::npos);
+        if (first_csv.empty()) {
+            first_csv = text;
+        } else {
+            EXPECT_TRUE(text == first_csv) << "--jobs " << jobs << " differs from --jobs 1";
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(AlmanacCommandTest, FilesAppearCompleteAndTheChartGetsEveryDay) {
