@@ -27,13 +27,16 @@ struct Plan {
     const AlmanacDayWriter& write_day;
 };
 
-void ComputeBlock(const Plan& plan, std::int64_t index, AlmanacBlock& block) {
+// sun: the worker's own, kept from block to block (its nodes serve the next block when
+// the blocks meet; the days do not depend on what it evaluated before).
+void ComputeBlock(const Plan& plan, std::int64_t index, std::unique_ptr<SunEvaluator>& sun,
+                  AlmanacBlock& block) {
     block = AlmanacBlock{};
     block.first_date_s = plan.first_date_s + index * plan.block_days * kSecondsPerDay;
     const std::int64_t last_s =
         std::min(plan.last_date_s, block.first_date_s + (plan.block_days - 1) * kSecondsPerDay);
     try {
-        const std::unique_ptr<SunEvaluator> sun = plan.make_sun();
+        if (!sun) sun = plan.make_sun();
         RunAlmanac(block.first_date_s, last_s, plan.zone, *sun,
                    [&](const AlmanacDay& day, const AlmanacDay& next) {
                        if (StopRequested()) return false;
@@ -92,6 +95,7 @@ class Workers {
   private:
     void Work() {
         std::fesetenv(&environment_);
+        std::unique_ptr<SunEvaluator> sun;
         for (;;) {
             std::int64_t index = 0;
             {
@@ -104,7 +108,7 @@ class Workers {
                 index = next_claim_++;
             }
             const auto slot = static_cast<std::size_t>(index % window_);
-            ComputeBlock(plan_, index, slots_[slot]);
+            ComputeBlock(plan_, index, sun, slots_[slot]);
             {
                 const std::lock_guard lock(mutex_);
                 ready_[slot] = true;
@@ -151,8 +155,9 @@ bool RunAlmanacJobs(std::int64_t first_date_s, std::int64_t last_date_s, const T
                     write_day};
     if (options.jobs <= 1 || plan.block_count == 1) {
         AlmanacBlock block;
+        std::unique_ptr<SunEvaluator> sun;
         for (std::int64_t index = 0; index < plan.block_count; ++index) {
-            ComputeBlock(plan, index, block);
+            ComputeBlock(plan, index, sun, block);
             if (!ReadBlock(block, read_block)) return false;
         }
         return true;

@@ -3,7 +3,7 @@
 //
 // The finder takes any SunEvaluator, so the evaluation can be swapped: ReferenceSun
 // evaluates the whole reference chain at every moment; InterpolatedSun evaluates it
-// only every two days and interpolates between those nodes, which is what makes a
+// only every three days and interpolates between those nodes, which is what makes a
 // year of days fast (see below for how closely the two agree).
 #pragma once
 
@@ -58,7 +58,7 @@ class ReferenceSun final : public SunEvaluator {
     reference::ObserverPlace place_;
 };
 
-// The reference chain at nodes two days of UTC apart, on a grid fixed to the time line
+// The reference chain at nodes three days of UTC apart, on a grid fixed to the time line
 // (IAU 2000B nutation there: the almanac rounds to the second, and the 1 mas by which
 // 2000B may differ moves no event by a millisecond), and between them the cubic through
 // the four nodes around the moment of what changes slowly: the Sun's apparent geocentric
@@ -70,7 +70,7 @@ class ReferenceSun final : public SunEvaluator {
 // tests/series/almanac_test.cpp.
 class InterpolatedSun final : public SunEvaluator {
   public:
-    static constexpr std::int64_t kNodeSpacingS = 2 * 86400;
+    static constexpr std::int64_t kNodeSpacingS = 3 * 86400;
 
     explicit InterpolatedSun(const reference::ObserverPlace& place, double dut1_s = 0);
     SunSample At(AlmanacSeconds utc_s) override;

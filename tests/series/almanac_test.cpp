@@ -219,10 +219,11 @@ TEST(AlmanacTest, SecondEventOfAKindInOneDayKeepsTheFirstAndSaysSo) {
 }
 
 TEST(AlmanacTest, InterpolatedSunAgreesWithTheFullReferenceChain) {
-    // Over 2020, every 9.7 hours (so the moments walk across the two-day nodes). The
-    // interpolation, IAU 2000B nutation and first-order diurnal aberration together stay
-    // below 0.02"; the Sun's altitude changes by at most 15" a second, so no event moves
-    // by more than 1.5 ms.
+    // Over 2020, every 9.7 hours (so the moments walk across the three-day nodes). The
+    // interpolation (mostly the Earth's monthly swing about the Earth-Moon barycentre,
+    // 6.4" of the Sun's place, between nodes), IAU 2000B nutation and first-order diurnal
+    // aberration together stay below 0.06"; the Sun's altitude changes by at most 15" a
+    // second, so no event moves by more than 4 ms.
     double max_altitude_arcsec = 0, max_hour_angle_arcsec = 0;
     for (const double latitude : {0.0, 51.0, 70.0, -45.0}) {
         const reference::ObserverPlace place = reference::MakeObserverPlace(13.4, latitude, 300);
@@ -239,8 +240,8 @@ TEST(AlmanacTest, InterpolatedSunAgreesWithTheFullReferenceChain) {
                              206264.806);
         }
     }
-    EXPECT_LT(max_altitude_arcsec, 0.02) << max_altitude_arcsec;
-    EXPECT_LT(max_hour_angle_arcsec, 0.02) << max_hour_angle_arcsec;
+    EXPECT_LT(max_altitude_arcsec, 0.06) << max_altitude_arcsec;
+    EXPECT_LT(max_hour_angle_arcsec, 0.06) << max_hour_angle_arcsec;
     std::printf("interpolated vs full: altitude %.6f\", hour angle %.6f\"\n", max_altitude_arcsec,
                 max_hour_angle_arcsec);
 }
