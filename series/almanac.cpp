@@ -54,6 +54,22 @@ constexpr std::array<std::string_view, kAlmanacLevels> kPolarNightNotes{
 constexpr std::string_view kSkippedNote = "date skipped by the time zone";
 constexpr std::string_view kNoSunsetNote = "no sunset within the next day";
 
+// The same in German, for the text view and the window.
+constexpr std::array<std::string_view, kAlmanacLevels> kDawnNamesDe{
+    "Beginn der astronomischen Dämmerung", "Beginn der nautischen Dämmerung",
+    "Beginn der bürgerlichen Dämmerung", "Sonnenaufgang"};
+constexpr std::array<std::string_view, kAlmanacLevels> kDuskNamesDe{
+    "Ende der astronomischen Dämmerung", "Ende der nautischen Dämmerung",
+    "Ende der bürgerlichen Dämmerung", "Sonnenuntergang"};
+constexpr std::array<std::string_view, kAlmanacLevels> kNoNightNotesDe{
+    "keine astronomische Nacht", "keine nautische Nacht", "keine bürgerliche Nacht",
+    "Mitternachtssonne"};
+constexpr std::array<std::string_view, kAlmanacLevels> kPolarNightNotesDe{
+    "Polarnacht; Sonne den ganzen Tag unter -18°", "Polarnacht; Sonne den ganzen Tag unter -12°",
+    "Polarnacht; Sonne den ganzen Tag unter -6°", "Polarnacht"};
+constexpr std::string_view kSkippedNoteDe = "Datum von der Zeitzone übersprungen";
+constexpr std::string_view kNoSunsetNoteDe = "kein Sonnenuntergang bis zum Ende des Folgetags";
+
 // The Sun at the last few moments evaluated, so that a root finder's answer, which is
 // one of them, costs no second evaluation.
 class Recent {
@@ -364,29 +380,40 @@ std::string AlmanacTimeText(AlmanacSeconds utc_s, const TimeZone& zone) {
     return text;
 }
 
-AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const TimeZone& zone) {
-    AlmanacRow row;
-    std::array<char, 16> date{};
-    std::snprintf(date.data(), date.size(), "%04d-%02d-%02d", day.year, day.month, day.day);
-    row.date = date.data();
+AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& next,
+                                     const TimeZone& zone) {
+    AlmanacDayEvents out;
+    out.year = day.year;
+    out.month = day.month;
+    out.day = day.day;
     if (day.skipped()) {
-        row.note = kSkippedNote;
-        return row;
+        out.note = kSkippedNote;
+        out.note_de = kSkippedNoteDe;
+        return out;
     }
 
     const SunEvents& events = day.events;
-    std::string whole_day, missing, repeated;
+    // Three groups, in this order: whole-day cases, missing events, repeated events.
+    struct Notes {
+        std::string en, de;
+        void Add(std::string_view english, std::string_view german) {
+            AddNote(en, english);
+            AddNote(de, german);
+        }
+    } whole_day, missing, repeated;
     // Whole-day cases: the highest level the Sun never goes below, or the lowest it
     // never reaches.
     for (int level = kAlmanacLevels - 1; level >= 0; --level) {
-        if (events.min_altitude_deg >= kAlmanacLevelsDeg[static_cast<std::size_t>(level)]) {
-            AddNote(whole_day, kNoNightNotes[static_cast<std::size_t>(level)]);
+        const auto k = static_cast<std::size_t>(level);
+        if (events.min_altitude_deg >= kAlmanacLevelsDeg[k]) {
+            whole_day.Add(kNoNightNotes[k], kNoNightNotesDe[k]);
             break;
         }
     }
     for (int level = 0; level < kAlmanacLevels; ++level) {
-        if (events.max_altitude_deg < kAlmanacLevelsDeg[static_cast<std::size_t>(level)]) {
-            AddNote(whole_day, kPolarNightNotes[static_cast<std::size_t>(level)]);
+        const auto k = static_cast<std::size_t>(level);
+        if (events.max_altitude_deg < kAlmanacLevelsDeg[k]) {
+            whole_day.Add(kPolarNightNotes[k], kPolarNightNotesDe[k]);
             break;
         }
     }
@@ -395,50 +422,60 @@ AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const T
     for (const SunCrossing& crossing : events.crossings) {
         const auto level = static_cast<std::size_t>(crossing.level);
         auto& first = crossing.rising ? first_rise : first_set;
-        const auto& names = crossing.rising ? kDawnNames : kDuskNames;
         if (first[level] == nullptr) {
             first[level] = &crossing;
-            (crossing.rising ? row.dawn : row.dusk)[level] = AlmanacTimeText(crossing.utc_s, zone);
+            (crossing.rising ? out.dawn_utc_s : out.dusk_utc_s)[level] = crossing.utc_s;
         } else {
-            AddNote(repeated, "another " + std::string(names[level]) + " at " +
-                                  AlmanacTimeText(crossing.utc_s, zone));
+            const auto& names = crossing.rising ? kDawnNames : kDuskNames;
+            const auto& names_de = crossing.rising ? kDawnNamesDe : kDuskNamesDe;
+            repeated.Add("another " + std::string(names[level]) + " at " +
+                             AlmanacTimeText(crossing.utc_s, zone),
+                         std::string(names_de[level]) + " auch um " +
+                             AlmanacClockText(crossing.utc_s, zone));
         }
     }
     if (const SunCrossing* rise = first_rise[kHorizonLevel]) {
-        row.sunrise_azimuth_deg = DegreesText(rise->azimuth_deg);
+        out.sunrise_azimuth_deg = rise->azimuth_deg;
     }
     if (const SunCrossing* set = first_set[kHorizonLevel]) {
-        row.sunset_azimuth_deg = DegreesText(set->azimuth_deg);
+        out.sunset_azimuth_deg = set->azimuth_deg;
     }
     for (const SunCrossing& crossing : events.golden) {
-        std::string& cell = crossing.rising ? row.golden_hour_end : row.golden_hour_start;
-        if (cell.empty()) cell = AlmanacTimeText(crossing.utc_s, zone);
+        auto& cell = crossing.rising ? out.golden_hour_end_utc_s : out.golden_hour_start_utc_s;
+        if (!cell) cell = crossing.utc_s;
     }
     for (std::size_t level = 0; level < kAlmanacLevels; ++level) {
         const double level_deg = kAlmanacLevelsDeg[level];
         const bool explained =
             events.min_altitude_deg >= level_deg || events.max_altitude_deg < level_deg;
         if (explained) continue;
-        if (first_rise[level] == nullptr) AddNote(missing, "no " + std::string(kDawnNames[level]));
-        if (first_set[level] == nullptr) AddNote(missing, "no " + std::string(kDuskNames[level]));
+        if (first_rise[level] == nullptr) {
+            missing.Add("no " + std::string(kDawnNames[level]),
+                        "kein " + std::string(kDawnNamesDe[level]));
+        }
+        if (first_set[level] == nullptr) {
+            missing.Add("no " + std::string(kDuskNames[level]),
+                        "kein " + std::string(kDuskNamesDe[level]));
+        }
     }
 
     if (events.transits.empty()) {
-        AddNote(missing, "no transit");
+        missing.Add("no transit", "kein Meridiandurchgang");
     } else {
-        row.transit = AlmanacTimeText(events.transits.front().utc_s, zone);
-        row.transit_altitude_deg = DegreesText(events.transits.front().altitude_deg);
+        out.transit_utc_s = events.transits.front().utc_s;
+        out.transit_altitude_deg = events.transits.front().altitude_deg;
         for (std::size_t k = 1; k < events.transits.size(); ++k) {
-            AddNote(repeated,
-                    "another transit at " + AlmanacTimeText(events.transits[k].utc_s, zone));
+            repeated.Add("another transit at " + AlmanacTimeText(events.transits[k].utc_s, zone),
+                         "Meridiandurchgang auch um " +
+                             AlmanacClockText(events.transits[k].utc_s, zone));
         }
     }
 
     const double horizon_deg = kAlmanacLevelsDeg[kHorizonLevel];
     if (events.min_altitude_deg >= horizon_deg) {
-        row.day_length = "24:00:00";
+        out.day_length_s = kSecondsPerDay;
     } else if (events.max_altitude_deg < horizon_deg) {
-        row.day_length = "00:00:00";
+        out.day_length_s = 0;
     } else if (const SunCrossing* rise = first_rise[kHorizonLevel]) {
         const SunCrossing* set = nullptr;
         for (const SunEvents* in : {&events, &next.events}) {
@@ -450,15 +487,66 @@ AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const T
             }
         }
         if (set != nullptr) {
-            row.day_length = DurationText(RoundedSeconds(set->utc_s) - RoundedSeconds(rise->utc_s));
+            out.day_length_s = RoundedSeconds(set->utc_s) - RoundedSeconds(rise->utc_s);
         } else {
-            AddNote(missing, kNoSunsetNote);
+            missing.Add(kNoSunsetNote, kNoSunsetNoteDe);
         }
     }
 
-    row.note = whole_day;
-    if (!missing.empty()) AddNote(row.note, missing);
-    if (!repeated.empty()) AddNote(row.note, repeated);
+    for (const Notes* group : {&whole_day, &missing, &repeated}) {
+        if (!group->en.empty()) AddNote(out.note, group->en);
+        if (!group->de.empty()) AddNote(out.note_de, group->de);
+    }
+    return out;
+}
+
+AlmanacDayEvents AlmanacEventsOfDate(const reference::ObserverPlace& place, const TimeZone& zone,
+                                     std::int64_t date_s, double dut1_s) {
+    InterpolatedSun sun(place, dut1_s);
+    AlmanacDayEvents out;
+    RunAlmanac(date_s, date_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
+        out = SummarizeAlmanacDay(day, next, zone);
+        return true;
+    });
+    return out;
+}
+
+std::string AlmanacDateText(int year, int month, int day) {
+    std::array<char, 16> date{};
+    std::snprintf(date.data(), date.size(), "%04d-%02d-%02d", year, month, day);
+    return date.data();
+}
+
+std::string AlmanacClockText(AlmanacSeconds utc_s, const TimeZone& zone) {
+    const std::int64_t rounded = RoundedSeconds(utc_s);
+    const MomentIsoChars chars = MomentToIsoChars(SecondsToMoment(rounded + zone.OffsetAt(rounded)));
+    return std::string(chars.data() + 11, 8);
+}
+
+std::string AlmanacDurationText(std::int64_t seconds) { return DurationText(seconds); }
+
+AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const TimeZone& zone) {
+    const AlmanacDayEvents events = SummarizeAlmanacDay(day, next, zone);
+    AlmanacRow row;
+    row.date = AlmanacDateText(events.year, events.month, events.day);
+    const auto time = [&](const std::optional<AlmanacSeconds>& t) {
+        return t ? AlmanacTimeText(*t, zone) : std::string();
+    };
+    const auto degrees = [](const std::optional<double>& value) {
+        return value ? DegreesText(*value) : std::string();
+    };
+    for (std::size_t level = 0; level < kAlmanacLevels; ++level) {
+        row.dawn[level] = time(events.dawn_utc_s[level]);
+        row.dusk[level] = time(events.dusk_utc_s[level]);
+    }
+    row.transit = time(events.transit_utc_s);
+    row.transit_altitude_deg = degrees(events.transit_altitude_deg);
+    row.sunrise_azimuth_deg = degrees(events.sunrise_azimuth_deg);
+    row.sunset_azimuth_deg = degrees(events.sunset_azimuth_deg);
+    row.golden_hour_end = time(events.golden_hour_end_utc_s);
+    row.golden_hour_start = time(events.golden_hour_start_utc_s);
+    if (events.day_length_s) row.day_length = DurationText(*events.day_length_s);
+    row.note = events.note;
     return row;
 }
 

@@ -10,9 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "reference/observer_place.h"
 #include "series/almanac_sun.h"
 #include "series/time_zone.h"
 
@@ -90,6 +92,40 @@ std::int64_t LocalDayStartUtc(const TimeZone& zone, std::int64_t local_midnight_
 bool RunAlmanac(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZone& zone,
                 SunEvaluator& sun,
                 const std::function<bool(const AlmanacDay& day, const AlmanacDay& next)>& on_day);
+
+// What one local date holds, as values: the CSV row, the text view and the window are
+// written from it. Moments are UTC; an empty value is an event the date does not have.
+struct AlmanacDayEvents {
+    int year = 0, month = 0, day = 0;
+    std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dawn_utc_s;  // astronomical .. sunrise
+    std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dusk_utc_s;  // astronomical .. sunset
+    std::optional<AlmanacSeconds> transit_utc_s;
+    std::optional<double> transit_altitude_deg;
+    std::optional<double> sunrise_azimuth_deg;  // from north through east
+    std::optional<double> sunset_azimuth_deg;
+    std::optional<AlmanacSeconds> golden_hour_end_utc_s;    // rising through +6 degrees
+    std::optional<AlmanacSeconds> golden_hour_start_utc_s;  // setting through +6 degrees
+    // Sunrise to the first sunset after it (in this date or the next), from the rounded
+    // times; 0 or 86400 when the Sun stays below or above the horizon's level all day;
+    // empty when no sunset follows by the end of the next date (the note says so).
+    std::optional<std::int64_t> day_length_s;
+    std::string note;     // English, as in the CSV
+    std::string note_de;  // German, with clock times HH:MM:SS in the zone
+};
+
+AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& next,
+                                     const TimeZone& zone);
+
+// The events of one local date (00:00 of it on the time line) at a place in a zone, as
+// `zenitrix almanac` finds them; dut1_s is UT1 - UTC in seconds.
+AlmanacDayEvents AlmanacEventsOfDate(const reference::ObserverPlace& place, const TimeZone& zone,
+                                     std::int64_t date_s, double dut1_s = 0);
+
+// "2020-03-20"; the clock time "07:01:53" of a moment in the zone (rounded as
+// AlmanacTimeText); a duration in seconds as "12:06:31".
+std::string AlmanacDateText(int year, int month, int day);
+std::string AlmanacClockText(AlmanacSeconds utc_s, const TimeZone& zone);
+std::string AlmanacDurationText(std::int64_t seconds);
 
 // One CSV row as texts.
 struct AlmanacRow {
