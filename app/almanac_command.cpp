@@ -25,6 +25,7 @@
 #include "series/almanac_chart.h"
 #include "series/almanac_jobs.h"
 #include "series/almanac_sun.h"
+#include "series/almanac_text.h"
 #include "series/moment.h"
 #include "series/output_file.h"
 #include "series/series_run.h"
@@ -39,11 +40,12 @@ constexpr std::string_view kAlmanacUsage =
     "Usage: zenitrix almanac --from DATE --to DATE\n"
     "                        [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
     "                        [--zone ZONE] [--output FILE.csv] [--plot FILE.png]\n"
-    "                        [--jobs N]\n"
+    "                        [--format csv|text] [--jobs N]\n"
     "\n"
     "Computes for every day from --from to --to inclusive the beginning and end of\n"
     "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
-    "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row).\n"
+    "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row),\n"
+    "or with --format text as a table for people (German headings and notes).\n"
     "Sunrise and sunset: the Sun's centre at -0.8333 degrees; twilights at -6, -12 and\n"
     "-18 degrees; transit: the Sun on the meridian. Times are rounded to the second.\n"
     "\n"
@@ -56,6 +58,9 @@ constexpr std::string_view kAlmanacUsage =
     "                       times ending in Z)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
     "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png\n"
+    "  --format csv|text    csv (default): the columns below, times ISO 8601 with their\n"
+    "                       UTC offset; text: one line per day, clock times HH:MM:SS\n"
+    "                       in the zone, degrees with the locale's decimal separator\n"
     "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
     "                       the output is the same for every N\n"
     "  --help               show this text\n"
@@ -79,9 +84,10 @@ struct AlmanacOptions {
     std::string output;
     std::string plot;
     std::string jobs;
+    std::string format;
 };
 
-constexpr std::array<TextOption<AlmanacOptions>, 9> kTextOptions{{
+constexpr std::array<TextOption<AlmanacOptions>, 10> kTextOptions{{
     {"--from", &AlmanacOptions::from},
     {"--to", &AlmanacOptions::to},
     {"--longitude", &AlmanacOptions::longitude},
@@ -91,10 +97,11 @@ constexpr std::array<TextOption<AlmanacOptions>, 9> kTextOptions{{
     {"--output", &AlmanacOptions::output},
     {"--plot", &AlmanacOptions::plot},
     {"--jobs", &AlmanacOptions::jobs},
+    {"--format", &AlmanacOptions::format},
 }};
 constexpr std::size_t kFromIndex = 0, kToIndex = 1, kLongitudeIndex = 2, kLatitudeIndex = 3,
                       kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7,
-                      kJobsIndex = 8;
+                      kJobsIndex = 8, kFormatIndex = 9;
 constexpr int kMaxJobs = 256;
 
 int UsageError(CommandContext& context, std::string_view problem) {
@@ -157,6 +164,11 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
             FileOptionsProblem(output_path, plot_path, context.render_almanac_plot != nullptr);
     }
     if (!problem.empty()) return UsageError(context, problem);
+    const bool text_view = given[kFormatIndex] && options.format == "text";
+    if (given[kFormatIndex] && !text_view && options.format != "csv") {
+        return UsageError(context, "--format '" + TerminalText(options.format) +
+                                       "' is neither csv nor text");
+    }
     AlmanacJobOptions job_options;
     job_options.jobs = DefaultSeriesJobs();
     if (given[kJobsIndex]) {
@@ -240,7 +252,7 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
 
     std::string error;
     OutputSink sink(files.csv(), context.out);
-    sink.buffer() = AlmanacCsvHeader();
+    sink.buffer() = text_view ? AlmanacTextHeader() : AlmanacCsvHeader();
     std::optional<AlmanacChartData> chart;
     if (given[kPlotIndex]) {
         chart.emplace();
@@ -256,7 +268,12 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
     bool complete = RunAlmanacJobs(
         *from_s, *to_s, zone, make_sun, job_options,
         [&](const AlmanacDay& day, const AlmanacDay& next, AlmanacBlock& block) {
-            AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, next, zone));
+            if (text_view) {
+                AppendAlmanacTextLine(block.text, SummarizeAlmanacDay(day, next, zone), zone,
+                                      context.formats.decimal_separator);
+            } else {
+                AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, next, zone));
+            }
             if (with_chart) block.chart_days.push_back(MakeAlmanacChartDay(day, zone));
         },
         [&](const AlmanacBlock& block) {

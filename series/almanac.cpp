@@ -17,8 +17,8 @@
 // Rows: the first crossing of each kind in the day is the day's event; a second one is
 // named in the note with its time. Whole-day notes come from the day's lowest and
 // highest altitude; an empty cell that they do not explain gets its own "no ..." note.
-// The day length is from the day's sunrise to the first sunset after it (in this day or
-// the next), from the rounded times.
+// The day length is from the day's sunrise to the first sunset after it, in whichever
+// row that falls, found within 24 hours after the date's end, from the rounded times.
 #include "series/almanac.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ constexpr std::array<std::string_view, kAlmanacLevels> kPolarNightNotes{
     "polar night; Sun below -18° all day", "polar night; Sun below -12° all day",
     "polar night; Sun below -6° all day", "polar night"};
 constexpr std::string_view kSkippedNote = "date skipped by the time zone";
-constexpr std::string_view kNoSunsetNote = "no sunset within the next day";
+constexpr std::string_view kNoSunsetNote = "no sunset within 24 hours after the date";
 
 // The same in German, for the text view and the window.
 constexpr std::array<std::string_view, kAlmanacLevels> kDawnNamesDe{
@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, kAlmanacLevels> kPolarNightNotesDe{
     "Polarnacht; Sonne den ganzen Tag unter -18°", "Polarnacht; Sonne den ganzen Tag unter -12°",
     "Polarnacht; Sonne den ganzen Tag unter -6°", "Polarnacht"};
 constexpr std::string_view kSkippedNoteDe = "Datum von der Zeitzone übersprungen";
-constexpr std::string_view kNoSunsetNoteDe = "kein Sonnenuntergang bis zum Ende des Folgetags";
+constexpr std::string_view kNoSunsetNoteDe = "kein Sonnenuntergang binnen 24 Stunden nach dem Tag";
 
 // The Sun at the last few moments evaluated, so that a root finder's answer, which is
 // one of them, costs no second evaluation.
@@ -339,21 +339,45 @@ bool RunAlmanac(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZ
         }
         return days[static_cast<std::size_t>((date_s - emit_s) / kSecondsPerDay)];
     };
+    std::deque<AlmanacSeconds> sunsets;  // of the pieces walked, in time order
     std::int64_t walk_s = first_date_s - kDateReachS;
     while (emit_s <= last_date_s) {
-        // Walk until the next date is complete.
+        // Walk until the next date is complete, with the events of two dates beyond the
+        // last (so that a sunset up to 24 hours after the last date is known).
         while (walk_s < emit_s + kSecondsPerDay + 2 * kDateReachS) {
             const std::int32_t offset_s = zone.OffsetAt(walk_s);
             const std::int64_t date_s = FloorToDay(walk_s + offset_s);
             const std::int64_t end_s =
                 NextOffsetChange(zone, walk_s, date_s + kSecondsPerDay - offset_s);
-            if (date_s >= emit_s && date_s <= last_date_s + kSecondsPerDay) {
-                AddPiece(slot(date_s), sun, walk_s, end_s);
+            if (date_s >= emit_s && date_s <= last_date_s + 2 * kSecondsPerDay) {
+                AlmanacDay& piece_day = slot(date_s);
+                const std::size_t known = piece_day.events.crossings.size();
+                AddPiece(piece_day, sun, walk_s, end_s);
+                for (std::size_t k = piece_day.pieces == 1 ? 0 : known;
+                     k < piece_day.events.crossings.size(); ++k) {
+                    const SunCrossing& c = piece_day.events.crossings[k];
+                    if (c.level == kHorizonLevel && !c.rising) sunsets.push_back(c.utc_s);
+                }
             }
             walk_s = end_s;
         }
         AlmanacDay& day = slot(emit_s);
         if (day.skipped()) day.start_s = day.end_s = LocalDayStartUtc(zone, emit_s);
+        for (const SunCrossing& c : day.events.crossings) {
+            if (c.level != kHorizonLevel || !c.rising) continue;
+            for (const AlmanacSeconds sunset : sunsets) {
+                if (sunset > c.utc_s &&
+                    sunset < static_cast<AlmanacSeconds>(day.end_s + kSecondsPerDay)) {
+                    day.sunset_after_sunrise_utc_s = sunset;
+                    break;
+                }
+            }
+            break;
+        }
+        while (!sunsets.empty() &&
+               sunsets.front() < static_cast<AlmanacSeconds>(emit_s - 2 * kDateReachS)) {
+            sunsets.pop_front();
+        }
         if (!on_day(day, slot(emit_s + kSecondsPerDay))) return false;
         days.pop_front();
         emit_s += kSecondsPerDay;
@@ -380,7 +404,7 @@ std::string AlmanacTimeText(AlmanacSeconds utc_s, const TimeZone& zone) {
     return text;
 }
 
-AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& next,
+AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& /*next*/,
                                      const TimeZone& zone) {
     AlmanacDayEvents out;
     out.year = day.year;
@@ -477,17 +501,9 @@ AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& ne
     } else if (events.max_altitude_deg < horizon_deg) {
         out.day_length_s = 0;
     } else if (const SunCrossing* rise = first_rise[kHorizonLevel]) {
-        const SunCrossing* set = nullptr;
-        for (const SunEvents* in : {&events, &next.events}) {
-            for (const SunCrossing& crossing : in->crossings) {
-                if (set == nullptr && crossing.level == kHorizonLevel && !crossing.rising &&
-                    crossing.utc_s > rise->utc_s) {
-                    set = &crossing;
-                }
-            }
-        }
-        if (set != nullptr) {
-            out.day_length_s = RoundedSeconds(set->utc_s) - RoundedSeconds(rise->utc_s);
+        if (day.sunset_after_sunrise_utc_s) {
+            out.day_length_s =
+                RoundedSeconds(*day.sunset_after_sunrise_utc_s) - RoundedSeconds(rise->utc_s);
         } else {
             missing.Add(kNoSunsetNote, kNoSunsetNoteDe);
         }
@@ -524,6 +540,13 @@ std::string AlmanacClockText(AlmanacSeconds utc_s, const TimeZone& zone) {
 }
 
 std::string AlmanacDurationText(std::int64_t seconds) { return DurationText(seconds); }
+
+std::string AlmanacDegreesText(double degrees, std::string_view decimal_separator) {
+    std::string text = DegreesText(degrees);
+    const std::size_t point = text.find('.');
+    text.replace(point, 1, decimal_separator);
+    return text;
+}
 
 AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const TimeZone& zone) {
     const AlmanacDayEvents events = SummarizeAlmanacDay(day, next, zone);

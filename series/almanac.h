@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reference/observer_place.h"
@@ -77,6 +78,9 @@ struct AlmanacDay {
     std::int64_t length_s = 0;         // seconds the zone's clock shows the date
     int pieces = 0;                    // stretches of UTC time showing the date
     SunEvents events;                  // of all pieces
+    // The first sunset after the date's first sunrise, in whichever date's row it falls,
+    // if it comes within 24 hours after the date's end.
+    std::optional<AlmanacSeconds> sunset_after_sunrise_utc_s;
 
     bool skipped() const { return pieces == 0; }
 };
@@ -105,9 +109,10 @@ struct AlmanacDayEvents {
     std::optional<double> sunset_azimuth_deg;
     std::optional<AlmanacSeconds> golden_hour_end_utc_s;    // rising through +6 degrees
     std::optional<AlmanacSeconds> golden_hour_start_utc_s;  // setting through +6 degrees
-    // Sunrise to the first sunset after it (in this date or the next), from the rounded
-    // times; 0 or 86400 when the Sun stays below or above the horizon's level all day;
-    // empty when no sunset follows by the end of the next date (the note says so).
+    // Sunrise to the first sunset after it (AlmanacDay::sunset_after_sunrise_utc_s), from
+    // the rounded times; 0 or 86400 when the Sun stays below or above the horizon's level
+    // all day; empty when no sunset follows within 24 hours after the date's end (the
+    // note says so).
     std::optional<std::int64_t> day_length_s;
     std::string note;     // English, as in the CSV
     std::string note_de;  // German, with clock times HH:MM:SS in the zone
@@ -126,6 +131,8 @@ AlmanacDayEvents AlmanacEventsOfDate(const reference::ObserverPlace& place, cons
 std::string AlmanacDateText(int year, int month, int day);
 std::string AlmanacClockText(AlmanacSeconds utc_s, const TimeZone& zone);
 std::string AlmanacDurationText(std::int64_t seconds);
+// Degrees with three decimals, halves away from zero, and the given decimal separator.
+std::string AlmanacDegreesText(double degrees, std::string_view decimal_separator = ".");
 
 // One CSV row as texts.
 struct AlmanacRow {

@@ -56,6 +56,29 @@ TEST(AlmanacCommandTest, WritesOneRowPerLocalDayWithTheGermanDecimalComma) {
     EXPECT_NE(lines[3].find("+02:00"), std::string::npos);
 }
 
+TEST(AlmanacCommandTest, TextViewHasGermanHeadingsAndTheDecimalComma) {
+    const CommandRun run =
+        Almanac({"--from", "2020-03-28", "--to", "2020-03-30", "--longitude", "13,4", "--latitude",
+                 "52,5", "--zone", "Europe/Berlin", "--format", "text"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_NE(lines[1].find("Aufgang"), std::string::npos);
+    EXPECT_EQ(lines[2].substr(0, 10), "2020-03-28");
+    EXPECT_EQ(lines[4].substr(0, 10), "2020-03-30");
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        EXPECT_NE(lines[k].back(), '\r');  // LF only
+        EXPECT_EQ(lines[k].find('.'), std::string::npos) << lines[k];
+        EXPECT_NE(lines[k].find(','), std::string::npos) << lines[k];  // the degrees
+        EXPECT_EQ(lines[k].find("+01:00"), std::string::npos) << lines[k];
+    }
+    // Summer time from 29 March: the transit moves from about 12:11 to 13:11 on the clock.
+    EXPECT_NE(lines[2].find("  12:1"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("  13:1"), std::string::npos) << lines[3];
+}
+
 struct ErrorCase {
     std::vector<std::string> args;
     int status;
@@ -99,6 +122,9 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--longitude", "13.4"},
          kExitInputError,
          "zenitrix almanac: --longitude: '13.4' is not a valid floating point value."},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--format", "xml"},
+         kExitUsage,
+         "zenitrix almanac: --format 'xml' is neither csv nor text"},
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--jobs", "0"},
          kExitUsage,
          "zenitrix almanac: --jobs '0' is not a whole number from 1 to 256"},

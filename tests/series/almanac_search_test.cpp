@@ -163,8 +163,8 @@ TEST(AlmanacSearchTest, TromsoGrazingDaysMatchThePublishedDates) {
     EXPECT_EQ(static_cast<std::int64_t>(polar_night.size()),
               day_of(polar_night.back()) - day_of(polar_night.front()) + 1);
     // The last days before the midnight sun: a sunrise in the small hours, and the
-    // sunset after it either within the next day or a note saying why the length is
-    // empty.
+    // sunset after it either within 24 hours after the date or a note saying why the
+    // length is empty.
     int rows_with_sunrise = 0;
     for (const Day& d : days) {
         if (day_of(d.row.date) < day_of(midnight_sun.front()) - 3 ||
@@ -174,7 +174,7 @@ TEST(AlmanacSearchTest, TromsoGrazingDaysMatchThePublishedDates) {
         if (d.row.dawn[kHorizonLevel].empty()) continue;
         ++rows_with_sunrise;
         EXPECT_EQ(d.row.day_length.empty(),
-                  d.row.note.find("no sunset within the next day") != std::string::npos)
+                  d.row.note.find("no sunset within 24 hours after the date") != std::string::npos)
             << d.row.date << " " << d.row.note;
     }
     EXPECT_GE(rows_with_sunrise, 2);
