@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
+#include "app/dut1_option.h"
 #include "reference/observer_place.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
@@ -40,7 +41,7 @@ constexpr std::string_view kAlmanacUsage =
     "Usage: zenitrix almanac --from DATE --to DATE\n"
     "                        [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
     "                        [--zone ZONE] [--output FILE.csv] [--plot FILE.png]\n"
-    "                        [--format csv|text] [--jobs N]\n"
+    "                        [--format csv|text] [--jobs N] [--dut1 SECONDS]\n"
     "\n"
     "Computes for every day from --from to --to inclusive the beginning and end of\n"
     "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
@@ -61,6 +62,8 @@ constexpr std::string_view kAlmanacUsage =
     "  --format csv|text    csv (default): the columns below, times ISO 8601 with their\n"
     "                       UTC offset; text: one line per day, clock times HH:MM:SS\n"
     "                       in the zone, degrees with the locale's decimal separator\n"
+    "  --dut1 SECONDS       UT1 - UTC, -0.9 to 0.9 (default 0: UT1 taken as UTC, which\n"
+    "                       moves the events by up to 0.9 s)\n"
     "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
     "                       the output is the same for every N\n"
     "  --help               show this text\n"
@@ -144,11 +147,14 @@ std::string DateProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context) {
+int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext& context) {
     AlmanacOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
     std::string problem;
+    std::vector<std::string> args = command_args;
+    std::optional<std::string> dut1_text;
+    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
     bool kronos = false;
     if (const std::optional<int> status = OptionsExitStatus(
             ParseCommandOptions(args, kTextOptions, options, given, kronos, problem), context,
@@ -230,6 +236,13 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
                           "--height '" + TerminalText(options.height) + "' cannot be used");
     }
 
+    double dut1_s = 0;
+    if (dut1_text) {
+        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
+        if (!seconds) return InputError(context, problem);
+        dut1_s = *seconds;
+    }
+
     // The zone.
     TimeZone zone;
     if (given[kZoneIndex]) {
@@ -263,7 +276,7 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
         chart->days.reserve(static_cast<std::size_t>(days));
     }
 
-    const AlmanacSunMaker make_sun = [&] { return std::make_unique<InterpolatedSun>(*place); };
+    const AlmanacSunMaker make_sun = [&] { return std::make_unique<InterpolatedSun>(*place, dut1_s); };
     const bool with_chart = chart.has_value();
     bool complete = RunAlmanacJobs(
         *from_s, *to_s, zone, make_sun, job_options,

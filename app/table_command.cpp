@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
+#include "app/dut1_option.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
@@ -35,7 +36,8 @@ namespace {
 constexpr std::string_view kTableUsage =
     "Usage: zenitrix table --from MOMENT --to MOMENT --step STEP\n"
     "                      [--longitude TEXT] [--latitude TEXT] [--height TEXT] [--kronos]\n"
-    "                      [--reference] [--output FILE.csv] [--plot FILE.png] [--jobs N]\n"
+    "                      [--reference [--dut1 SECONDS]] [--output FILE.csv]\n"
+    "                      [--plot FILE.png] [--jobs N]\n"
     "\n"
     "Computes one report for every moment from --from to --to inclusive, every --step,\n"
     "and writes the numbers of each report as one CSV row (RFC 4180, UTF-8, CR LF, a\n"
@@ -59,6 +61,8 @@ constexpr std::string_view kTableUsage =
     "                       --plot, the chart adds the IAU altitude. A place the reference\n"
     "                       cannot take (latitude beyond +-90, height outside -12000 m to\n"
     "                       10000 km) is an input error\n"
+    "  --dut1 SECONDS       UT1 - UTC for the reference, -0.9 to 0.9 (default 0: UT1 taken\n"
+    "                       as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
     "  --plot FILE.png      draw the Sun's altitude against time into FILE.png\n"
     "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
@@ -196,17 +200,21 @@ std::string MomentProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int TableCommand(const std::vector<std::string>& args, CommandContext& context) {
+int TableCommand(const std::vector<std::string>& command_args, CommandContext& context) {
     TableOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
     std::string problem;
+    std::vector<std::string> args = command_args;
+    std::optional<std::string> dut1_text;
+    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
     if (const std::optional<int> status = OptionsExitStatus(
             ParseCommandOptions(args, kTextOptions, options, given, options.kronos, problem,
                                 &options.reference),
             context, kCommandName, problem, WithDefaultTexts(kTableUsage, context.formats))) {
         return *status;
     }
+    if (dut1_text && !options.reference) return UsageError(context, "--dut1 needs --reference");
     const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
     const std::string* plot_path = given[kPlotIndex] ? &options.plot : nullptr;
     problem = MissingOptionProblem(kTextOptions, given, {kFromIndex, kToIndex, kStepIndex});
@@ -282,6 +290,11 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     Progress progress(context, rows, !given[kOutputIndex]);
     const bool keep_altitudes = plot.has_value();
     series_options.with_reference = options.reference;
+    if (dut1_text) {
+        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
+        if (!seconds) return InputError(context, problem);
+        series_options.dut1_s = *seconds;
+    }
     // The workers make the CSV text of their rows and keep the altitudes of the chart
     // (the report's, then with --reference the reference's); the blocks come back in
     // series order to be written and traced.

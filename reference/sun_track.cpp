@@ -12,12 +12,12 @@
 namespace zx::reference {
 
 ReferenceSky SunTrack::Sky(TwoPartJulianDate utc) {
-    const TimeScales scales = TimeScalesFromUtc(utc);
+    const TimeScales scales = TimeScalesFromUtc(utc, dut1_s_);
     return ReferenceSkyFrom(scales, earth_.At(scales), place_);
 }
 
 double SunTrack::AltitudeDeg(TwoPartJulianDate utc) {
-    const EarthOrientation earth = earth_.At(TimeScalesFromUtc(utc));
+    const EarthOrientation earth = earth_.At(TimeScalesFromUtc(utc, dut1_s_));
     return TopocentricSunAt(earth, GeocentricSunAt(earth), place_).horizontal.altitude_deg;
 }
 

@@ -15,7 +15,9 @@ namespace zx::reference {
 // One instance per thread; instances share nothing.
 class SunTrack {
   public:
-    explicit SunTrack(const ObserverPlace& place) : place_(place) {}
+    // dut1_s: UT1 - UTC, seconds (TimeScalesFromUtc).
+    explicit SunTrack(const ObserverPlace& place, double dut1_s = 0)
+        : place_(place), dut1_s_(dut1_s) {}
 
     const ObserverPlace& place() const { return place_; }
 
@@ -29,6 +31,7 @@ class SunTrack {
 
   private:
     ObserverPlace place_;
+    double dut1_s_ = 0;
     EarthTrack earth_;
 };
 

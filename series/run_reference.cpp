@@ -61,7 +61,8 @@ reference::ReferenceSky RunReference::Compute(const ObserverInput& input) {
             throw Error(problem);
         }
         track_.emplace(
-            reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m));
+            reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m),
+            dut1_s_);
     }
     const reference::CalendarMoment moment = MomentOf(input);
     if (!reference::IsValidMoment(moment)) throw Error(ReferenceInputProblem(input));

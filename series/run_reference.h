@@ -26,11 +26,15 @@ std::string ReferenceInputProblem(const ObserverInput& input);
 // thread of a parallel series uses its own.
 class RunReference {
   public:
+    // dut1_s: UT1 - UTC in seconds for every moment (reference/time_scales.h).
+    explicit RunReference(double dut1_s = 0) : dut1_s_(dut1_s) {}
+
     // Throws zx::Error with the ReferenceInputProblem text when the input is not one
     // the reference takes.
     reference::ReferenceSky Compute(const ObserverInput& input);
 
   private:
+    double dut1_s_ = 0;
     std::optional<reference::SunTrack> track_;  // for the place of the last input
 };
 

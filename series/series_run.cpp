@@ -42,6 +42,7 @@ struct SeriesPlan {
     ObserverInput place;  // the place as read; the date and time come from each moment
     bool kronos = false;
     bool with_reference = false;
+    double dut1_s = 0;
     const SeriesRowWriter* write_row = nullptr;
 };
 
@@ -67,7 +68,7 @@ void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock&
     block.failure = nullptr;
     const std::int64_t end_row = std::min(block.first_row + plan.block_rows, plan.rows);
     ObserverInput input = plan.place;
-    RunReference run_reference;
+    RunReference run_reference(plan.dut1_s);
     if (plan.with_reference && block.first_row > 0) {
         SetMoment(input, SecondsToMoment(MomentOfRow(plan, block.first_row - 1)));
         try {
@@ -216,6 +217,7 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     plan.block_count = (plan.rows + plan.block_rows - 1) / plan.block_rows;
     plan.kronos = kronos;
     plan.with_reference = options.with_reference;
+    plan.dut1_s = options.dut1_s;
     plan.write_row = &write_row;
 
     // The place is read as the first run reads its fields; every run would read the same.

@@ -74,6 +74,7 @@ struct SeriesOptions {
     // Each row also carries the reference sky of its run's input (series/run_reference.h);
     // a reference the input does not allow ends the series with SeriesRunError as well.
     bool with_reference = false;
+    double dut1_s = 0;  // UT1 - UTC for the reference, seconds
 };
 
 // Called on a worker thread for each row, in series order within its block; it may only

@@ -272,6 +272,22 @@ TEST(AlmanacSearchTest, LocalDatesCoverTheTimeLineOnceAcrossEveryChangeOfAYear) 
     }
 }
 
+TEST(AlmanacSearchTest, Dut1MovesEveryEventByItsSecondsEarlier) {
+    // UT1 = UTC + dut1: the Earth stands dut1 further on at every UTC moment, so each
+    // crossing and transit comes dut1 (times 1.0027, less the Sun's slow motion) earlier.
+    const reference::ObserverPlace place = reference::MakeObserverPlace(13.4, 52.5, 0);
+    InterpolatedSun utc(place), ahead(place, 0.9);
+    const AlmanacSeconds from = Date("2020-06-10"), to = from + 86400;
+    const SunEvents a = FindSunEvents(utc, from, to), b = FindSunEvents(ahead, from, to);
+    ASSERT_EQ(a.crossings.size(), b.crossings.size());
+    ASSERT_EQ(a.transits.size(), 1u);
+    ASSERT_EQ(b.transits.size(), 1u);
+    for (std::size_t k = 0; k < a.crossings.size(); ++k) {
+        EXPECT_NEAR(static_cast<double>(b.crossings[k].utc_s - a.crossings[k].utc_s), -0.9, 0.1);
+    }
+    EXPECT_NEAR(static_cast<double>(b.transits[0].utc_s - a.transits[0].utc_s), -0.9, 0.1);
+}
+
 // The events of the fixture's windows, by place and window: kind, level and moment.
 using EventKey = std::tuple<std::string, std::string, std::int64_t>;
 struct Event {
