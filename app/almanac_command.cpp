@@ -7,8 +7,8 @@
 // evaluations six hours apart. Files appear only when complete, as those of `table`.
 #include <array>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -172,8 +172,8 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
     if (!problem.empty()) return UsageError(context, problem);
     const bool text_view = given[kFormatIndex] && options.format == "text";
     if (given[kFormatIndex] && !text_view && options.format != "csv") {
-        return UsageError(context, "--format '" + TerminalText(options.format) +
-                                       "' is neither csv nor text");
+        return UsageError(
+            context, "--format '" + TerminalText(options.format) + "' is neither csv nor text");
     }
     AlmanacJobOptions job_options;
     job_options.jobs = DefaultSeriesJobs();
@@ -276,7 +276,9 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
         chart->days.reserve(static_cast<std::size_t>(days));
     }
 
-    const AlmanacSunMaker make_sun = [&] { return std::make_unique<InterpolatedSun>(*place, dut1_s); };
+    const AlmanacSunMaker make_sun = [&] {
+        return std::make_unique<InterpolatedSun>(*place, dut1_s);
+    };
     const bool with_chart = chart.has_value();
     bool complete = RunAlmanacJobs(
         *from_s, *to_s, zone, make_sun, job_options,

@@ -212,9 +212,8 @@ SunEvents FindSunEvents(SunEvaluator& sun, AlmanacSeconds from_s, AlmanacSeconds
         for (const double level_deg : kFinderLevelsDeg) {
             distance_deg = std::min(distance_deg, std::fabs(at.altitude_deg - level_deg));
         }
-        const AlmanacSeconds step =
-            std::clamp(static_cast<AlmanacSeconds>(distance_deg / rate_deg_s), kAlmanacMinGapS,
-                       kMaxStepS);
+        const AlmanacSeconds step = std::clamp(
+            static_cast<AlmanacSeconds>(distance_deg / rate_deg_s), kAlmanacMinGapS, kMaxStepS);
         const AlmanacSeconds t1 = std::min(t + step, to_s);
         const SunSample at1 = sun.At(t1);
         events.min_altitude_deg = std::min(events.min_altitude_deg, at1.altitude_deg);
@@ -227,8 +226,8 @@ SunEvents FindSunEvents(SunEvaluator& sun, AlmanacSeconds from_s, AlmanacSeconds
             if (above0 == above1) continue;
             Recent recent(t, at, t1, at1);
             const AlmanacSeconds root = Brent(
-                [&](AlmanacSeconds m) { return recent.At(sun, m).altitude_deg - level_deg; }, t,
-                t1, at.altitude_deg - level_deg, at1.altitude_deg - level_deg, kAlmanacToleranceS);
+                [&](AlmanacSeconds m) { return recent.At(sun, m).altitude_deg - level_deg; }, t, t1,
+                at.altitude_deg - level_deg, at1.altitude_deg - level_deg, kAlmanacToleranceS);
             if (root < from_s || root >= to_s) continue;
             const SunCrossing crossing{root, level, above1, recent.At(sun, root).azimuth_deg};
             (level == kGoldenHourLevel ? events.golden : events.crossings).push_back(crossing);
@@ -238,18 +237,21 @@ SunEvents FindSunEvents(SunEvaluator& sun, AlmanacSeconds from_s, AlmanacSeconds
         if (h0 < 0 && h1 >= 0 && h1 - h0 < kPi) {
             Recent recent(t, at, t1, at1);
             const AlmanacSeconds root =
-                Brent([&](AlmanacSeconds m) { return recent.At(sun, m).hour_angle_rad; }, t, t1,
-                      h0, h1, kAlmanacToleranceS);
+                Brent([&](AlmanacSeconds m) { return recent.At(sun, m).hour_angle_rad; }, t, t1, h0,
+                      h1, kAlmanacToleranceS);
             if (root >= from_s && root < to_s) {
                 const SunSample culmination = recent.At(sun, root);
                 events.transits.push_back({root, culmination.altitude_deg});
-                events.max_altitude_deg = std::max(events.max_altitude_deg, culmination.altitude_deg);
+                events.max_altitude_deg =
+                    std::max(events.max_altitude_deg, culmination.altitude_deg);
             }
         }
         t = t1;
         at = at1;
     }
-    const auto by_time = [](const SunCrossing& x, const SunCrossing& y) { return x.utc_s < y.utc_s; };
+    const auto by_time = [](const SunCrossing& x, const SunCrossing& y) {
+        return x.utc_s < y.utc_s;
+    };
     std::sort(events.crossings.begin(), events.crossings.end(), by_time);
     return events;
 }
@@ -306,8 +308,8 @@ AlmanacDay NewDay(std::int64_t date_s) {
 }
 
 void AddPiece(AlmanacDay& day, SunEvaluator& sun, std::int64_t from_s, std::int64_t to_s) {
-    SunEvents piece = FindSunEvents(sun, static_cast<AlmanacSeconds>(from_s),
-                                    static_cast<AlmanacSeconds>(to_s));
+    SunEvents piece =
+        FindSunEvents(sun, static_cast<AlmanacSeconds>(from_s), static_cast<AlmanacSeconds>(to_s));
     SunEvents& events = day.events;
     if (day.pieces == 0) {
         day.start_s = from_s;
@@ -489,9 +491,9 @@ AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& /*
         out.transit_utc_s = events.transits.front().utc_s;
         out.transit_altitude_deg = events.transits.front().altitude_deg;
         for (std::size_t k = 1; k < events.transits.size(); ++k) {
-            repeated.Add("another transit at " + AlmanacTimeText(events.transits[k].utc_s, zone),
-                         "Meridiandurchgang auch um " +
-                             AlmanacClockText(events.transits[k].utc_s, zone));
+            repeated.Add(
+                "another transit at " + AlmanacTimeText(events.transits[k].utc_s, zone),
+                "Meridiandurchgang auch um " + AlmanacClockText(events.transits[k].utc_s, zone));
         }
     }
 
@@ -535,11 +537,14 @@ std::string AlmanacDateText(int year, int month, int day) {
 
 std::string AlmanacClockText(AlmanacSeconds utc_s, const TimeZone& zone) {
     const std::int64_t rounded = RoundedSeconds(utc_s);
-    const MomentIsoChars chars = MomentToIsoChars(SecondsToMoment(rounded + zone.OffsetAt(rounded)));
+    const MomentIsoChars chars =
+        MomentToIsoChars(SecondsToMoment(rounded + zone.OffsetAt(rounded)));
     return std::string(chars.data() + 11, 8);
 }
 
-std::string AlmanacDurationText(std::int64_t seconds) { return DurationText(seconds); }
+std::string AlmanacDurationText(std::int64_t seconds) {
+    return DurationText(seconds);
+}
 
 std::string AlmanacDegreesText(double degrees, std::string_view decimal_separator) {
     std::string text = DegreesText(degrees);
@@ -582,11 +587,11 @@ std::string AlmanacCsvHeader() {
 
 void AppendAlmanacCsvRow(std::string& out, const AlmanacRow& row) {
     out += row.date;
-    for (const std::string* field : {&row.dawn[0], &row.dawn[1], &row.dawn[2], &row.dawn[3],
-                                     &row.transit, &row.transit_altitude_deg,
-                                     &row.sunrise_azimuth_deg, &row.sunset_azimuth_deg,
-                                     &row.golden_hour_end, &row.golden_hour_start, &row.dusk[3],
-                                     &row.dusk[2], &row.dusk[1], &row.dusk[0], &row.day_length}) {
+    for (const std::string* field :
+         {&row.dawn[0], &row.dawn[1], &row.dawn[2], &row.dawn[3], &row.transit,
+          &row.transit_altitude_deg, &row.sunrise_azimuth_deg, &row.sunset_azimuth_deg,
+          &row.golden_hour_end, &row.golden_hour_start, &row.dusk[3], &row.dusk[2], &row.dusk[1],
+          &row.dusk[0], &row.day_length}) {
         out += ',';
         out += *field;
     }

@@ -27,7 +27,7 @@ inline constexpr std::array<double, kAlmanacLevels> kAlmanacLevelsDeg{-18.0, -12
 inline constexpr int kHorizonLevel = 3;
 // The golden hour, as photographers' tools take it: the Sun's centre below +6 degrees.
 inline constexpr double kGoldenHourDeg = 6.0;
-inline constexpr int kGoldenHourLevel = kAlmanacLevels;  // SunCrossing::level of its crossings
+inline constexpr int kGoldenHourLevel = kAlmanacLevels;     // SunCrossing::level of its crossings
 inline constexpr AlmanacSeconds kAlmanacToleranceS = 0.1L;  // root finding
 // Crossings of one level closer together than this may be missed (see FindSunEvents).
 inline constexpr AlmanacSeconds kAlmanacMinGapS = 10.0L;
@@ -101,7 +101,8 @@ bool RunAlmanac(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZ
 // written from it. Moments are UTC; an empty value is an event the date does not have.
 struct AlmanacDayEvents {
     int year = 0, month = 0, day = 0;
-    std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dawn_utc_s;  // astronomical .. sunrise
+    std::array<std::optional<AlmanacSeconds>, kAlmanacLevels>
+        dawn_utc_s;  // astronomical .. sunrise
     std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dusk_utc_s;  // astronomical .. sunset
     std::optional<AlmanacSeconds> transit_utc_s;
     std::optional<double> transit_altitude_deg;

@@ -149,10 +149,8 @@ bool RunAlmanacJobs(std::int64_t first_date_s, std::int64_t last_date_s, const T
                     const AlmanacDayWriter& write_day, const AlmanacBlockReader& read_block) {
     const std::int64_t days = (last_date_s - first_date_s) / kSecondsPerDay + 1;
     const std::int64_t block_days = std::max<std::int64_t>(1, options.block_days);
-    const Plan plan{first_date_s, last_date_s,
-                    block_days,   (days + block_days - 1) / block_days,
-                    zone,         make_sun,
-                    write_day};
+    const Plan plan{first_date_s, last_date_s, block_days, (days + block_days - 1) / block_days,
+                    zone,         make_sun,    write_day};
     if (options.jobs <= 1 || plan.block_count == 1) {
         AlmanacBlock block;
         std::unique_ptr<SunEvaluator> sun;

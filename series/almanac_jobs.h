@@ -22,10 +22,10 @@ namespace zx {
 
 struct AlmanacBlock {
     std::int64_t first_date_s = 0;
-    std::int64_t days = 0;                     // days handed to the day writer
-    std::string text;                          // what the day writer appended
-    std::vector<AlmanacChartDay> chart_days;   // what it kept for the chart
-    std::exception_ptr failure;                // an exception of the block's work
+    std::int64_t days = 0;                    // days handed to the day writer
+    std::string text;                         // what the day writer appended
+    std::vector<AlmanacChartDay> chart_days;  // what it kept for the chart
+    std::exception_ptr failure;               // an exception of the block's work
 };
 
 struct AlmanacJobOptions {

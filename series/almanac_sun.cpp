@@ -33,7 +33,7 @@ constexpr double kEarthRotationRadPerDay = 7.292115e-5 * ERFA_DAYSEC;
 constexpr double kEraRadPerDay = ERFA_D2PI * 1.00273781191135448;  // eraEra00's rate
 constexpr double kDegPerRad = ERFA_DR2D;
 constexpr double kLightAuPerDay = ERFA_DAYSEC / ERFA_AULT;  // speed of light, au per day
-constexpr double kMaxHourAngleRateDegPerDay = 361.0;   // see AltitudeRateBoundDegPerS
+constexpr double kMaxHourAngleRateDegPerDay = 361.0;        // see AltitudeRateBoundDegPerS
 constexpr double kMaxDeclinationRateDegPerDay = 0.5;
 // The first day of the moments' time line, 0001-01-01 (Julian): JD 1721423.5.
 constexpr double kJulianDateOfTimeLineStart = reference::JulianDateOfDay(kFirstReportDay).jd1;
@@ -100,8 +100,8 @@ SunSample InterpolatedSun::At(AlmanacSeconds utc_s) {
     for (int k = 0; k < 4; ++k) {
         const Node& node = NodeAt(before - 1 + k);
         for (int i = 0; i < kValues; ++i) {
-            v[static_cast<std::size_t>(i)] += weights[static_cast<std::size_t>(k)] *
-                                               node.values[static_cast<std::size_t>(i)];
+            v[static_cast<std::size_t>(i)] +=
+                weights[static_cast<std::size_t>(k)] * node.values[static_cast<std::size_t>(i)];
         }
     }
     // The Earth rotation angle is linear in UT1: that of the node before the moment plus

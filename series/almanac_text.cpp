@@ -58,7 +58,9 @@ std::size_t Width(std::size_t column) {
     return std::max(Characters(kColumns[column].heading), kColumns[column].value_chars);
 }
 
-void Pad(std::string& line, std::size_t chars) { line.append(chars, ' '); }
+void Pad(std::string& line, std::size_t chars) {
+    line.append(chars, ' ');
+}
 
 void AppendCells(std::string& out, const std::array<std::string, kColumns.size()>& cells,
                  std::string_view note) {

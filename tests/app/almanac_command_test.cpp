@@ -167,8 +167,8 @@ TEST(AlmanacCommandTest, EveryNumberOfJobsWritesTheSameBytes) {
         const std::string csv = (dir / (std::string(jobs) + ".csv")).string();
         const CommandRun run =
             Almanac({"--from", "2011-09-01", "--to", "2012-04-30", "--zone", "Pacific/Apia",
-                     "--longitude", "-171,75", "--latitude", "-13,83", "--jobs", jobs,
-                     "--output", csv, "--plot", (dir / "a.png").string()});
+                     "--longitude", "-171,75", "--latitude", "-13,83", "--jobs", jobs, "--output",
+                     csv, "--plot", (dir / "a.png").string()});
         ASSERT_EQ(run.status, kExitOk) << run.err;
         EXPECT_EQ(ReadFile(dir / "a.png"), "PNG 243 days Pacific/Apia") << jobs;
         const std::string text = ReadFile(csv);

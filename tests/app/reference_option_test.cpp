@@ -292,12 +292,10 @@ TEST(TableReferenceTest, PlaceTheReferenceCannotTakeIsAnInputError) {
 // rotation angle's rate in IERS Conventions 2010, 5.4.4), in hours dut1 * 1.0027378 / 3600,
 // while the Sun's place (from TT) stays; report and table both take it.
 TEST(Dut1OptionTest, TurnsTheEarthForTheReferenceOnly) {
-    const std::vector<std::string> args = {"--from",      "2020-03-20 00:00:00",
-                                           "--to",        "2020-03-20 06:00:00",
-                                           "--step",      "1h",
-                                           "--longitude", "12.97",
-                                           "--latitude",  "50.98",
-                                           "--reference"};
+    const std::vector<std::string> args = {
+        "--from",     "2020-03-20 00:00:00", "--to",  "2020-03-20 06:00:00", "--step",
+        "1h",         "--longitude",         "12.97", "--latitude",          "50.98",
+        "--reference"};
     const CommandRun plain = Table(args, CommandContext{PointFormats()});
     const CommandRun turned = Table(With(args, {"--dut1", "0.4"}), CommandContext{PointFormats()});
     ASSERT_EQ(plain.status, kExitOk) << plain.err;
@@ -314,8 +312,8 @@ TEST(Dut1OptionTest, TurnsTheEarthForTheReferenceOnly) {
         // The report's own columns do not change.
         for (std::size_t k = 0; k < column("iau_gmst_h"); ++k) EXPECT_EQ(x[k], y[k]);
         for (const char* hours : {"iau_gmst_h", "iau_lmst_h", "iau_last_h"}) {
-            const double step_h = std::remainder(
-                ReadDouble(y[column(hours)]) - ReadDouble(x[column(hours)]), 24.0);
+            const double step_h =
+                std::remainder(ReadDouble(y[column(hours)]) - ReadDouble(x[column(hours)]), 24.0);
             EXPECT_NEAR(step_h, 0.4 * 1.00273781191135448 / 3600.0, 1e-10) << hours;
         }
         EXPECT_NEAR(ReadDouble(y[column("iau_ra_h")]), ReadDouble(x[column("iau_ra_h")]), 1e-12);
@@ -325,7 +323,8 @@ TEST(Dut1OptionTest, TurnsTheEarthForTheReferenceOnly) {
     const CommandRun report =
         Report(With(kWorkedExampleArgs, {"--reference", "--dut1", "-0,3"}), test::GermanFormats());
     ASSERT_EQ(report.status, kExitOk) << report.err;
-    EXPECT_NE(report.out, Report(With(kWorkedExampleArgs, {"--reference"}), test::GermanFormats()).out);
+    EXPECT_NE(report.out,
+              Report(With(kWorkedExampleArgs, {"--reference"}), test::GermanFormats()).out);
 
     struct Case {
         std::vector<std::string> extra;

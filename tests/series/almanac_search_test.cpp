@@ -188,10 +188,9 @@ TEST(AlmanacSearchTest, DatesTheZoneSkipsGetAnEmptyRowThatSaysSo) {
         const char* skipped;
         const char* to;
     };
-    for (const Case& c : {Case{"Pacific/Kiritimati", -157.4, 1.87, "1994-12-29", "1994-12-31",
-                               "1995-01-02"},
-                          Case{"Pacific/Apia", -171.75, -13.83, "2011-12-28", "2011-12-30",
-                               "2012-01-01"}}) {
+    for (const Case& c :
+         {Case{"Pacific/Kiritimati", -157.4, 1.87, "1994-12-29", "1994-12-31", "1995-01-02"},
+          Case{"Pacific/Apia", -171.75, -13.83, "2011-12-28", "2011-12-30", "2012-01-01"}}) {
         const std::vector<Day> days = Almanac(c.longitude, c.latitude, c.from, c.to, Zone(c.zone));
         ASSERT_EQ(days.size(), 5u) << c.zone;
         for (const Day& d : days) {

@@ -149,11 +149,13 @@ TEST(AlmanacTest, SunriseAzimuthFollowsTheDeclination) {
     const Day d = Almanac(13.4, 52.5, "2020-06-20", "2020-06-20").front();
     constexpr double kRad = M_PI / 180.0;
     const double altitude = -0.8333 * kRad, latitude = 52.5 * kRad, declination = 23.44 * kRad;
-    const double azimuth = std::acos((std::sin(declination) - std::sin(latitude) * std::sin(altitude)) /
-                                     (std::cos(latitude) * std::cos(altitude))) /
-                           kRad;
+    const double azimuth =
+        std::acos((std::sin(declination) - std::sin(latitude) * std::sin(altitude)) /
+                  (std::cos(latitude) * std::cos(altitude))) /
+        kRad;
     EXPECT_NEAR(std::stod(d.row.sunrise_azimuth_deg), azimuth, 0.2) << d.row.sunrise_azimuth_deg;
-    EXPECT_NEAR(std::stod(d.row.sunset_azimuth_deg), 360.0 - azimuth, 0.2) << d.row.sunset_azimuth_deg;
+    EXPECT_NEAR(std::stod(d.row.sunset_azimuth_deg), 360.0 - azimuth, 0.2)
+        << d.row.sunset_azimuth_deg;
     // Midnight sun: no sunrise, so no azimuth; the golden hour still ends and starts.
     const Day tromso = Almanac(18.96, 69.65, "2020-06-21", "2020-06-21").front();
     EXPECT_EQ(tromso.row.sunrise_azimuth_deg + tromso.row.sunset_azimuth_deg, "");
@@ -267,7 +269,8 @@ TEST(AlmanacTest, CsvHeaderAndQuotedNote) {
     std::string out;
     AppendAlmanacCsvRow(out, row);
     EXPECT_EQ(out,
-              "2020-01-01,a0,a1,a2,a3,t,12.345,95.500,264.250,g1,g2,d3,d2,d1,d0,08:00:00,\"say \"\"x\"\", then y\"\r\n");
+              "2020-01-01,a0,a1,a2,a3,t,12.345,95.500,264.250,g1,g2,d3,d2,d1,d0,08:00:00,\"say "
+              "\"\"x\"\", then y\"\r\n");
 }
 
 }  // namespace

@@ -59,12 +59,13 @@ View TextView(double longitude, double latitude, const char* from, const char* t
 
 TEST(AlmanacTextTest, ColumnsLineUpUnderGermanHeadingsWithTheLocalesSeparator) {
     // Apia around the skipped date, with the German decimal comma.
-    const View view = TextView(-171.75, -13.83, "2011-12-28", "2012-01-01", Zone("Pacific/Apia"), ",");
+    const View view =
+        TextView(-171.75, -13.83, "2011-12-28", "2012-01-01", Zone("Pacific/Apia"), ",");
     ASSERT_EQ(view.lines.size(), 2u + 5u);
     EXPECT_NE(view.lines[0].find("Morgendämmerung"), std::string::npos);
     const std::string& heading = view.lines[1];
-    for (const char* word : {"Datum", "Aufgang", "Azimut", "Mittag", "Höhe", "Untergang",
-                             "Tageslänge", "Hinweis"}) {
+    for (const char* word :
+         {"Datum", "Aufgang", "Azimut", "Mittag", "Höhe", "Untergang", "Tageslänge", "Hinweis"}) {
         EXPECT_NE(heading.find(word), std::string::npos) << word;
     }
     for (std::size_t k = 0; k < view.rows.size(); ++k) {
@@ -146,8 +147,8 @@ TEST(AlmanacTextTest, OneDateAtAPlaceGivesTheEventsOfItsRow) {
     // Summer time: the clock shows sunrise an hour later than the day before.
     EXPECT_EQ(AlmanacClockText(*one.dawn_utc_s[kHorizonLevel], berlin).substr(0, 2), "06");
     // The polar night in German and English.
-    const AlmanacDayEvents dark = AlmanacEventsOfDate(
-        reference::MakeObserverPlace(18.96, 69.65, 0), TimeZone(), Date("2020-12-21"));
+    const AlmanacDayEvents dark = AlmanacEventsOfDate(reference::MakeObserverPlace(18.96, 69.65, 0),
+                                                      TimeZone(), Date("2020-12-21"));
     EXPECT_EQ(dark.note, "polar night");
     EXPECT_EQ(dark.note_de, "Polarnacht");
     EXPECT_EQ(dark.day_length_s, std::optional<std::int64_t>(0));
