@@ -282,12 +282,12 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
     const bool with_chart = chart.has_value();
     bool complete = RunAlmanacJobs(
         *from_s, *to_s, zone, make_sun, job_options,
-        [&](const AlmanacDay& day, const AlmanacDay& next, AlmanacBlock& block) {
+        [&](const AlmanacDay& day, AlmanacBlock& block) {
             if (text_view) {
-                AppendAlmanacTextLine(block.text, SummarizeAlmanacDay(day, next, zone), zone,
+                AppendAlmanacTextLine(block.text, SummarizeAlmanacDay(day, zone), zone,
                                       context.formats.decimal_separator);
             } else {
-                AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, next, zone));
+                AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, zone));
             }
             if (with_chart) block.chart_days.push_back(MakeAlmanacChartDay(day, zone));
         },

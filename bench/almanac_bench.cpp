@@ -21,11 +21,10 @@ std::string Year(const zx::reference::ObserverPlace& place, const zx::TimeZone& 
     const std::int64_t to_s = zx::MomentToSeconds({2020, 12, 31, 0, 0, 0});
     zx::InterpolatedSun sun(place);
     std::string csv = zx::AlmanacCsvHeader();
-    zx::RunAlmanac(from_s, to_s, zone, sun,
-                   [&](const zx::AlmanacDay& day, const zx::AlmanacDay& next) {
-                       zx::AppendAlmanacCsvRow(csv, zx::MakeAlmanacRow(day, next, zone));
-                       return true;
-                   });
+    zx::RunAlmanac(from_s, to_s, zone, sun, [&](const zx::AlmanacDay& day, const zx::AlmanacDay&) {
+        zx::AppendAlmanacCsvRow(csv, zx::MakeAlmanacRow(day, zone));
+        return true;
+    });
     return csv;
 }
 
@@ -69,8 +68,8 @@ void BM_AlmanacCenturyJobs(benchmark::State& state) {
         std::string csv = zx::AlmanacCsvHeader();
         zx::RunAlmanacJobs(
             from_s, to_s, zone, make_sun, options,
-            [&](const zx::AlmanacDay& day, const zx::AlmanacDay& next, zx::AlmanacBlock& block) {
-                zx::AppendAlmanacCsvRow(block.text, zx::MakeAlmanacRow(day, next, zone));
+            [&](const zx::AlmanacDay& day, zx::AlmanacBlock& block) {
+                zx::AppendAlmanacCsvRow(block.text, zx::MakeAlmanacRow(day, zone));
             },
             [&](const zx::AlmanacBlock& block) {
                 csv += block.text;

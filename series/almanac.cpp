@@ -406,8 +406,7 @@ std::string AlmanacTimeText(AlmanacSeconds utc_s, const TimeZone& zone) {
     return text;
 }
 
-AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& /*next*/,
-                                     const TimeZone& zone) {
+AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const TimeZone& zone) {
     AlmanacDayEvents out;
     out.year = day.year;
     out.month = day.month;
@@ -522,8 +521,8 @@ AlmanacDayEvents AlmanacEventsOfDate(const reference::ObserverPlace& place, cons
                                      std::int64_t date_s, double dut1_s) {
     InterpolatedSun sun(place, dut1_s);
     AlmanacDayEvents out;
-    RunAlmanac(date_s, date_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
-        out = SummarizeAlmanacDay(day, next, zone);
+    RunAlmanac(date_s, date_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay&) {
+        out = SummarizeAlmanacDay(day, zone);
         return true;
     });
     return out;
@@ -553,8 +552,8 @@ std::string AlmanacDegreesText(double degrees, std::string_view decimal_separato
     return text;
 }
 
-AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const TimeZone& zone) {
-    const AlmanacDayEvents events = SummarizeAlmanacDay(day, next, zone);
+AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const TimeZone& zone) {
+    const AlmanacDayEvents events = SummarizeAlmanacDay(day, zone);
     AlmanacRow row;
     row.date = AlmanacDateText(events.year, events.month, events.day);
     const auto time = [&](const std::optional<AlmanacSeconds>& t) {

@@ -89,10 +89,10 @@ struct AlmanacDay {
 std::int64_t LocalDayStartUtc(const TimeZone& zone, std::int64_t local_midnight_s);
 
 // The days from first_date_s to last_date_s (00:00 of each date on the time line) in
-// zone. on_day receives each day with the next one (whose events give the sunset that
-// follows a late sunrise); it returns false to stop, and so does RunAlmanac. A day's
-// events do not depend on the days before it, so a range split into parts gives the
-// same days.
+// zone. on_day receives each day with the next one; it returns false to stop, and so
+// does RunAlmanac. A day's events do not depend on the days before it, so a range split
+// into parts gives the same days. The walk finds the events of two dates beyond the last
+// as well, for the sunset that follows a late sunrise.
 bool RunAlmanac(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZone& zone,
                 SunEvaluator& sun,
                 const std::function<bool(const AlmanacDay& day, const AlmanacDay& next)>& on_day);
@@ -119,8 +119,7 @@ struct AlmanacDayEvents {
     std::string note_de;  // German, with clock times HH:MM:SS in the zone
 };
 
-AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const AlmanacDay& next,
-                                     const TimeZone& zone);
+AlmanacDayEvents SummarizeAlmanacDay(const AlmanacDay& day, const TimeZone& zone);
 
 // The events of one local date (00:00 of it on the time line) at a place in a zone, as
 // `zenitrix almanac` finds them; dut1_s is UT1 - UTC in seconds.
@@ -150,7 +149,7 @@ struct AlmanacRow {
     std::string note;
 };
 
-AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const AlmanacDay& next, const TimeZone& zone);
+AlmanacRow MakeAlmanacRow(const AlmanacDay& day, const TimeZone& zone);
 
 // "2020-03-20T06:01:53Z" for UTC (a zone without name), or with a zone "2020-03-20T07:01:53+01:00";
 // the moment rounded to the whole second, halves away from zero.

@@ -38,9 +38,9 @@ void ComputeBlock(const Plan& plan, std::int64_t index, std::unique_ptr<SunEvalu
     try {
         if (!sun) sun = plan.make_sun();
         RunAlmanac(block.first_date_s, last_s, plan.zone, *sun,
-                   [&](const AlmanacDay& day, const AlmanacDay& next) {
+                   [&](const AlmanacDay& day, const AlmanacDay&) {
                        if (StopRequested()) return false;
-                       plan.write_day(day, next, block);
+                       plan.write_day(day, block);
                        ++block.days;
                        return true;
                    });

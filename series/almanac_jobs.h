@@ -38,8 +38,7 @@ struct AlmanacJobOptions {
 using AlmanacSunMaker = std::function<std::unique_ptr<SunEvaluator>()>;
 // Called on a worker thread for each day of its block, in date order; it may only
 // touch the block.
-using AlmanacDayWriter =
-    std::function<void(const AlmanacDay& day, const AlmanacDay& next, AlmanacBlock& block)>;
+using AlmanacDayWriter = std::function<void(const AlmanacDay& day, AlmanacBlock& block)>;
 // Called on the calling thread for each block, in date order; returns false to stop.
 using AlmanacBlockReader = std::function<bool(const AlmanacBlock& block)>;
 

@@ -1,13 +1,17 @@
 // ReferenceSun and InterpolatedSun: the Sun's altitude and hour angle for the almanac.
 //
-// Input: a UTC moment (taken as UT1, as the reference model takes it) and the place.
-// Output: topocentric airless altitude, degrees, and local apparent hour angle, radians.
+// Input: a UTC moment (taken as UT1, or UT1 = UTC + dut1 for InterpolatedSun) and the
+// place. Output: topocentric airless altitude and azimuth, degrees, and local apparent
+// hour angle, radians.
 //
-// Both are reference::TopocentricSunAt; ReferenceSun takes the Earth's orientation from
-// EarthOrientationAt at every moment, InterpolatedSun from an EarthTrack (always
-// interpolated, so a day's result does not depend on the moments asked before it).
-// Over 2020 at the equator, 51 N, 70 N and 45 S they agree within the figures
-// tests/series/almanac_test.cpp prints and checks.
+// ReferenceSun is reference::TopocentricSunAt with EarthOrientationAt at every moment.
+// InterpolatedSun computes the same chain at its nodes only (see almanac_sun.h) and the
+// fast part at the moment by hand: the place turned by apparent sidereal time, the
+// vector to the Sun less the place (parallax), diurnal aberration to first order (the
+// place's velocity over c, at most 1.5e-6 rad, so the second order is below 1e-11), then
+// the hour-angle and horizon frames. It is always interpolated, so a day's result does
+// not depend on the moments asked before it. Over 2020 at the equator, 51 N, 70 N and
+// 45 S the two agree within the figures tests/series/almanac_test.cpp prints and checks.
 #include "series/almanac_sun.h"
 
 #include <erfa.h>

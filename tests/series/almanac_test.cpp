@@ -49,8 +49,8 @@ std::vector<Day> Almanac(double longitude_deg, double latitude_deg, const char* 
                          const char* to, const TimeZone& zone = TimeZone()) {
     InterpolatedSun sun(reference::MakeObserverPlace(longitude_deg, latitude_deg, 0));
     std::vector<Day> days;
-    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
-        days.push_back({day, MakeAlmanacRow(day, next, zone)});
+    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay&) {
+        days.push_back({day, MakeAlmanacRow(day, zone)});
         return true;
     });
     return days;

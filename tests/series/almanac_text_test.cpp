@@ -47,9 +47,9 @@ View TextView(double longitude, double latitude, const char* from, const char* t
     InterpolatedSun sun(reference::MakeObserverPlace(longitude, latitude, 0));
     View view;
     std::string text = AlmanacTextHeader();
-    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
-        AppendAlmanacTextLine(text, SummarizeAlmanacDay(day, next, zone), zone, separator);
-        view.rows.push_back(MakeAlmanacRow(day, next, zone));
+    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay&) {
+        AppendAlmanacTextLine(text, SummarizeAlmanacDay(day, zone), zone, separator);
+        view.rows.push_back(MakeAlmanacRow(day, zone));
         return true;
     });
     std::istringstream in(text);
@@ -127,8 +127,8 @@ TEST(AlmanacTextTest, OneDateAtAPlaceGivesTheEventsOfItsRow) {
     InterpolatedSun sun(place);
     std::optional<AlmanacDayEvents> in_run;
     RunAlmanac(Date("2020-03-27"), Date("2020-03-31"), berlin, sun,
-               [&](const AlmanacDay& day, const AlmanacDay& next) {
-                   if (day.day == 29) in_run = SummarizeAlmanacDay(day, next, berlin);
+               [&](const AlmanacDay& day, const AlmanacDay&) {
+                   if (day.day == 29) in_run = SummarizeAlmanacDay(day, berlin);
                    return true;
                });
     ASSERT_TRUE(in_run.has_value());
