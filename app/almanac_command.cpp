@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
+#include "app/dut1_option.h"
 #include "reference/observer_place.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
@@ -22,9 +24,12 @@
 #include "runtime/terminal_text.h"
 #include "series/almanac.h"
 #include "series/almanac_chart.h"
+#include "series/almanac_jobs.h"
 #include "series/almanac_sun.h"
+#include "series/almanac_text.h"
 #include "series/moment.h"
 #include "series/output_file.h"
+#include "series/series_run.h"
 #include "series/stop_request.h"
 #include "series/time_zone.h"
 
@@ -36,10 +41,12 @@ constexpr std::string_view kAlmanacUsage =
     "Usage: zenitrix almanac --from DATE --to DATE\n"
     "                        [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
     "                        [--zone ZONE] [--output FILE.csv] [--plot FILE.png]\n"
+    "                        [--format csv|text] [--jobs N] [--dut1 SECONDS]\n"
     "\n"
     "Computes for every day from --from to --to inclusive the beginning and end of\n"
     "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
-    "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row).\n"
+    "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row),\n"
+    "or with --format text as a table for people (German headings and notes).\n"
     "Sunrise and sunset: the Sun's centre at -0.8333 degrees; twilights at -6, -12 and\n"
     "-18 degrees; transit: the Sun on the meridian. Times are rounded to the second.\n"
     "\n"
@@ -53,6 +60,13 @@ constexpr std::string_view kAlmanacUsage =
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
     "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png;\n"
     "                       FILE.svg and FILE.pdf get SVG and PDF\n"
+    "  --format csv|text    csv (default): the columns below, times ISO 8601 with their\n"
+    "                       UTC offset; text: one line per day, clock times HH:MM:SS\n"
+    "                       in the zone, degrees with the locale's decimal separator\n"
+    "  --dut1 SECONDS       UT1 - UTC, -0.9 to 0.9 (default 0: UT1 taken as UTC, which\n"
+    "                       moves the events by up to 0.9 s)\n"
+    "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
+    "                       the output is the same for every N\n"
     "  --help               show this text\n"
     "\n"
     "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
@@ -73,9 +87,11 @@ struct AlmanacOptions {
     std::string zone;
     std::string output;
     std::string plot;
+    std::string jobs;
+    std::string format;
 };
 
-constexpr std::array<TextOption<AlmanacOptions>, 8> kTextOptions{{
+constexpr std::array<TextOption<AlmanacOptions>, 10> kTextOptions{{
     {"--from", &AlmanacOptions::from},
     {"--to", &AlmanacOptions::to},
     {"--longitude", &AlmanacOptions::longitude},
@@ -84,9 +100,12 @@ constexpr std::array<TextOption<AlmanacOptions>, 8> kTextOptions{{
     {"--zone", &AlmanacOptions::zone},
     {"--output", &AlmanacOptions::output},
     {"--plot", &AlmanacOptions::plot},
+    {"--jobs", &AlmanacOptions::jobs},
+    {"--format", &AlmanacOptions::format},
 }};
 constexpr std::size_t kFromIndex = 0, kToIndex = 1, kLongitudeIndex = 2, kLatitudeIndex = 3,
-                      kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7;
+                      kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7,
+                      kJobsIndex = 8, kFormatIndex = 9;
 
 int UsageError(CommandContext& context, std::string_view problem) {
     return zx::UsageError(context, kCommandName, problem, kAlmanacUsage);
@@ -116,11 +135,14 @@ std::string DateProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context) {
+int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext& context) {
     AlmanacOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
     std::string problem;
+    std::vector<std::string> args = command_args;
+    std::optional<std::string> dut1_text;
+    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
     bool kronos = false;
     // The options are read before the problem they may set is passed on.
     const OptionsResult parsed =
@@ -138,6 +160,22 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
             FileOptionsProblem(output_path, plot_path, context.render_almanac_plot != nullptr);
     }
     if (!problem.empty()) return UsageError(context, problem);
+    const bool text_view = given[kFormatIndex] && options.format == "text";
+    if (given[kFormatIndex] && !text_view && options.format != "csv") {
+        return UsageError(
+            context, "--format '" + TerminalText(options.format) + "' is neither csv nor text");
+    }
+    AlmanacJobOptions job_options;
+    job_options.jobs = DefaultSeriesJobs();
+    if (given[kJobsIndex]) {
+        const std::optional<int> jobs = ParseJobs(options.jobs);
+        if (!jobs) {
+            return UsageError(context, "--jobs '" + TerminalText(options.jobs) +
+                                           "' is not a whole number from 1 to " +
+                                           std::to_string(kMaxJobs));
+        }
+        job_options.jobs = *jobs;
+    }
     if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);
     if (!given[kLatitudeIndex]) options.latitude = DefaultLatitudeText(context.formats);
     if (!given[kHeightIndex]) options.height = DefaultHeightText();
@@ -188,6 +226,13 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
                           "--height '" + TerminalText(options.height) + "' cannot be used");
     }
 
+    double dut1_s = 0;
+    if (dut1_text) {
+        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
+        if (!seconds) return InputError(context, problem);
+        dut1_s = *seconds;
+    }
+
     // The zone.
     TimeZone zone;
     if (given[kZoneIndex]) {
@@ -210,7 +255,7 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
 
     std::string error;
     OutputSink sink(files.csv(), context.out);
-    sink.buffer() = AlmanacCsvHeader();
+    sink.buffer() = text_view ? AlmanacTextHeader() : AlmanacCsvHeader();
     std::optional<AlmanacChartData> chart;
     if (given[kPlotIndex]) {
         chart.emplace();
@@ -221,12 +266,28 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
         chart->days.reserve(static_cast<std::size_t>(days));
     }
 
-    InterpolatedSun sun(*place);
-    bool complete =
-        RunAlmanac(*from_s, *to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
+    const AlmanacSunMaker make_sun = [&] {
+        return std::make_unique<InterpolatedSun>(*place, dut1_s);
+    };
+    const bool with_chart = chart.has_value();
+    bool complete = RunAlmanacJobs(
+        *from_s, *to_s, zone, make_sun, job_options,
+        [&](const AlmanacDay& day, AlmanacBlock& block) {
+            if (text_view) {
+                AppendAlmanacTextLine(block.text, SummarizeAlmanacDay(day, zone), zone,
+                                      context.formats.decimal_separator);
+            } else {
+                AppendAlmanacCsvRow(block.text, MakeAlmanacRow(day, zone));
+            }
+            if (with_chart) block.chart_days.push_back(MakeAlmanacChartDay(day, zone));
+        },
+        [&](const AlmanacBlock& block) {
             if (StopRequested()) return false;
-            AppendAlmanacCsvRow(sink.buffer(), MakeAlmanacRow(day, next, zone));
-            if (chart) chart->days.push_back(MakeAlmanacChartDay(day, zone));
+            sink.buffer() += block.text;
+            if (chart) {
+                chart->days.insert(chart->days.end(), block.chart_days.begin(),
+                                   block.chart_days.end());
+            }
             return sink.FlushIfFull(error);
         });
     if (complete) complete = sink.Flush(error);

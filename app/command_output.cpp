@@ -1,11 +1,13 @@
 // The commands' shared messages and the closing of their files (see command_output.h).
 #include "app/command_output.h"
 
+#include <cstdint>
 #include <exception>
 #include <ostream>
 #include <vector>
 
 #include "runtime/terminal_text.h"
+#include "series/moment.h"
 #include "series/stop_request.h"
 
 namespace zx {
@@ -104,6 +106,12 @@ int CommandFiles::Close(CommandContext& context, std::string_view command,
     if (with_plot) files.push_back(&plot_);
     if (!CommitOutputFiles(files, error)) return FailedOrStopped(context, command, error);
     return kExitOk;
+}
+
+std::optional<int> ParseJobs(std::string_view text) {
+    const std::optional<std::uint64_t> jobs = ParseWholeNumber(text);
+    if (!jobs || *jobs < 1 || *jobs > static_cast<std::uint64_t>(kMaxJobs)) return std::nullopt;
+    return static_cast<int>(*jobs);
 }
 
 }  // namespace zx

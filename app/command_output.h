@@ -35,6 +35,13 @@ std::optional<int> StopStatus();
 // A failure's message and exit status, or, when a signal was the cause, its status alone.
 int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem);
 
+// The most threads --jobs may ask for.
+inline constexpr int kMaxJobs = 256;
+
+// The number of --jobs: 1 to kMaxJobs, read as every whole number of the command line
+// (ParseWholeNumber). Nothing for any other text.
+std::optional<int> ParseJobs(std::string_view text);
+
 // What is wrong with --output and --plot on the command line, each a path or null when
 // not given: --plot where this build cannot draw or with a name that ends in none of
 // .png, .svg and .pdf, or both naming the same file (the same device and inode, see

@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
+#include "app/dut1_option.h"
 #include "reference/reference_block.h"
 #include "run/calculation_run.h"
 #include "runtime/conversions.h"
@@ -35,7 +36,7 @@ constexpr std::string_view kReportUsage =
     "Usage: zenitrix report [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
     "                       [--day TEXT] [--month TEXT] [--year TEXT]\n"
     "                       [--hour TEXT] [--minute TEXT] [--second TEXT] [--kronos]\n"
-    "                       [--reference]\n"
+    "                       [--reference [--dut1 SECONDS]]\n"
     "\n"
     "Computes one report, as the button \"Berechnung\" does, and writes it to standard\n"
     "output (UTF-8, every line ending in CR LF).\n"
@@ -52,6 +53,8 @@ constexpr std::string_view kReportUsage =
     "                    compute them for the same moment and place. A place the\n"
     "                    reference cannot take (latitude beyond +-90, height outside\n"
     "                    -12000 m to 10000 km) is an input error: one line, exit 1\n"
+    "  --dut1 SECONDS    UT1 - UTC for the reference, -0.9 to 0.9 (default 0: UT1 taken\n"
+    "                    as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time off)\n"
     "  --help            show this text\n"
     "\n"
     "Numbers are read with the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
@@ -82,7 +85,7 @@ void FillFromClock(FieldTexts& fields, const std::array<bool, 9>& given, DateTim
 
 }  // namespace
 
-int ReportCommand(const std::vector<std::string>& args, CommandContext& context) {
+int ReportCommand(const std::vector<std::string>& command_args, CommandContext& context) {
     FieldTexts fields;
     std::array<bool, 9> given{};
     bool kronos = false;
@@ -90,12 +93,28 @@ int ReportCommand(const std::vector<std::string>& args, CommandContext& context)
 
     // The options are read before the problem they may set is passed on.
     std::string problem;
+    std::vector<std::string> args = command_args;
+    std::optional<std::string> dut1_text;
+    if (!TakeDut1Option(args, dut1_text, problem)) {
+        return UsageError(context, "zenitrix report: ", problem,
+                          WithDefaultTexts(kReportUsage, context.formats));
+    }
     const OptionsResult parsed =
         ParseCommandOptions(args, kTextOptions, fields, given, kronos, problem, &reference);
     if (const std::optional<int> status =
             OptionsExitStatus(parsed, context, "zenitrix report: ", problem,
                               WithDefaultTexts(kReportUsage, context.formats))) {
         return *status;
+    }
+    if (dut1_text && !reference) {
+        return UsageError(context, "zenitrix report: ", "--dut1 needs --reference",
+                          WithDefaultTexts(kReportUsage, context.formats));
+    }
+    double dut1_s = 0;
+    if (dut1_text) {
+        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
+        if (!seconds) return InputError(context, "zenitrix report: ", problem);
+        dut1_s = *seconds;
     }
 
     if (!given[0]) fields.longitude = DefaultLongitudeText(context.formats);
@@ -110,7 +129,7 @@ int ReportCommand(const std::vector<std::string>& args, CommandContext& context)
         RunResult result = RunCalculation(fields, kronos, context.formats);
         report = std::move(result.report);
         if (reference) {
-            report += reference::ReferenceBlock(RunReference().Compute(result.outcome.input),
+            report += reference::ReferenceBlock(RunReference(dut1_s).Compute(result.outcome.input),
                                                 context.formats);
         }
     } catch (const Error& error) {

@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
+#include "app/dut1_option.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
@@ -35,7 +36,8 @@ namespace {
 constexpr std::string_view kTableUsage =
     "Usage: zenitrix table --from MOMENT --to MOMENT --step STEP\n"
     "                      [--longitude TEXT] [--latitude TEXT] [--height TEXT] [--kronos]\n"
-    "                      [--reference] [--output FILE.csv] [--plot FILE.png] [--jobs N]\n"
+    "                      [--reference [--dut1 SECONDS]] [--output FILE.csv]\n"
+    "                      [--plot FILE.png] [--jobs N]\n"
     "\n"
     "Computes one report for every moment from --from to --to inclusive, every --step,\n"
     "and writes the numbers of each report as one CSV row (RFC 4180, UTF-8, CR LF, a\n"
@@ -59,6 +61,8 @@ constexpr std::string_view kTableUsage =
     "                       --plot, the chart adds the IAU altitude. A place the reference\n"
     "                       cannot take (latitude beyond +-90, height outside -12000 m to\n"
     "                       10000 km) is an input error\n"
+    "  --dut1 SECONDS       UT1 - UTC for the reference, -0.9 to 0.9 (default 0: UT1 taken\n"
+    "                       as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time)\n"
     "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
     "  --plot FILE.png      draw the Sun's altitude against time into FILE.png; FILE.svg\n"
     "                       and FILE.pdf get SVG and PDF\n"
@@ -78,7 +82,6 @@ constexpr std::string_view kTableUsage =
 
 constexpr std::string_view kCommandName = "zenitrix table: ";
 constexpr std::int64_t kMaxRows = 10'000'000;
-constexpr int kMaxJobs = 256;
 constexpr std::chrono::milliseconds kProgressDelay{1000};
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
@@ -178,13 +181,6 @@ class Progress {
     std::chrono::steady_clock::time_point last_;
 };
 
-// 1 to kMaxJobs, read as every whole number of the command line.
-std::optional<int> ParseJobs(std::string_view text) {
-    const std::optional<std::uint64_t> jobs = ParseWholeNumber(text);
-    if (!jobs || *jobs < 1 || *jobs > kMaxJobs) return std::nullopt;
-    return static_cast<int>(*jobs);
-}
-
 std::string MomentProblem(std::string_view option, std::string_view text) {
     return std::string(option) + " '" + TerminalText(text) +
            "' is not a moment YYYY-MM-DD HH:MM:SS (Universal Time, years 1 to 9999)";
@@ -192,12 +188,15 @@ std::string MomentProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int TableCommand(const std::vector<std::string>& args, CommandContext& context) {
+int TableCommand(const std::vector<std::string>& command_args, CommandContext& context) {
     TableOptions options;
     std::array<bool, kTextOptions.size()> given{};
 
     // The options are read before the problem they may set is passed on.
     std::string problem;
+    std::vector<std::string> args = command_args;
+    std::optional<std::string> dut1_text;
+    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
     const OptionsResult parsed = ParseCommandOptions(args, kTextOptions, options, given,
                                                      options.kronos, problem, &options.reference);
     if (const std::optional<int> status =
@@ -205,6 +204,7 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
                               WithDefaultTexts(kTableUsage, context.formats))) {
         return *status;
     }
+    if (dut1_text && !options.reference) return UsageError(context, "--dut1 needs --reference");
     const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
     const std::string* plot_path = given[kPlotIndex] ? &options.plot : nullptr;
     problem = MissingOptionProblem(kTextOptions, given, {kFromIndex, kToIndex, kStepIndex});
@@ -280,6 +280,11 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     Progress progress(context, rows, !given[kOutputIndex]);
     const bool keep_altitudes = plot.has_value();
     series_options.with_reference = options.reference;
+    if (dut1_text) {
+        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
+        if (!seconds) return InputError(context, problem);
+        series_options.dut1_s = *seconds;
+    }
     // The workers make the CSV text of their rows and keep the altitudes of the chart
     // (the report's, then with --reference the reference's); the blocks come back in
     // series order to be written and traced.

@@ -17,7 +17,7 @@
 
 namespace zx::reference {
 
-EarthOrientation EarthOrientationAt(const TimeScales& scales) {
+EarthOrientation EarthOrientationAt(const TimeScales& scales, NutationModel nutation) {
     EarthOrientation e;
     double pvh[2][3], pvb[2][3];
     eraEpv00(scales.tt.jd1, scales.tt.jd2, pvh, pvb);
@@ -28,8 +28,14 @@ EarthOrientation EarthOrientationAt(const TimeScales& scales) {
     }
 
     double dpsi, deps, epsa, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
-    eraPn06a(scales.tt.jd1, scales.tt.jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn,
-             e.bias_precession_nutation);
+    if (nutation == NutationModel::kIau2000B) {
+        eraNut00b(scales.tt.jd1, scales.tt.jd2, &dpsi, &deps);
+        eraPn06(scales.tt.jd1, scales.tt.jd2, dpsi, deps, &epsa, rb, rp, rbp, rn,
+                e.bias_precession_nutation);
+    } else {
+        eraPn06a(scales.tt.jd1, scales.tt.jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn,
+                 e.bias_precession_nutation);
+    }
     e.true_obliquity_rad = epsa + deps;
 
     e.gmst_rad = eraGmst06(scales.ut1.jd1, scales.ut1.jd2, scales.tt.jd1, scales.tt.jd2);

@@ -23,8 +23,15 @@ inline void CopyMatrix(const double from[3][3], double to[3][3]) {
     }
 }
 
+enum class NutationModel {
+    kIau2000A,  // eraNut06a: 1365 terms, the reference
+    kIau2000B,  // eraNut00b: 77 terms, within 1 mas of 2000A from 1995 to 2050
+};
+
 // One call of eraEpv00 and eraPn06a (IAU 2006 precession, IAU 2000A nutation) for TT
-// (used as TDB), and the two Greenwich sidereal times for UT1.
-EarthOrientation EarthOrientationAt(const TimeScales& scales);
+// (used as TDB), and the two Greenwich sidereal times for UT1. With kIau2000B the
+// nutation is eraNut00b's and the matrix eraPn06's from it.
+EarthOrientation EarthOrientationAt(const TimeScales& scales,
+                                    NutationModel nutation = NutationModel::kIau2000A);
 
 }  // namespace zx::reference

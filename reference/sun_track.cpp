@@ -12,17 +12,17 @@
 namespace zx::reference {
 
 ReferenceSky SunTrack::Sky(TwoPartJulianDate utc) {
-    const TimeScales scales = TimeScalesFromUtc(utc);
+    const TimeScales scales = TimeScalesFromUtc(utc, dut1_s_);
     return ReferenceSkyFrom(scales, earth_.At(scales), place_);
 }
 
 double SunTrack::AltitudeDeg(TwoPartJulianDate utc) {
-    const EarthOrientation earth = earth_.At(TimeScalesFromUtc(utc));
+    const EarthOrientation earth = earth_.At(TimeScalesFromUtc(utc, dut1_s_));
     return TopocentricSunAt(earth, GeocentricSunAt(earth), place_).horizontal.altitude_deg;
 }
 
 void SunTrack::Resume(TwoPartJulianDate utc) {
-    earth_.Resume(TimeScalesFromUtc(utc));
+    earth_.Resume(TimeScalesFromUtc(utc, dut1_s_));
 }
 
 }  // namespace zx::reference

@@ -15,9 +15,10 @@ namespace zx::reference {
 // One instance per thread; instances share nothing but, if given, the SharedNodes.
 class SunTrack {
   public:
-    // shared: see EarthTrack.
-    explicit SunTrack(const ObserverPlace& place, EarthTrack::SharedNodes* shared = nullptr)
-        : place_(place), earth_(shared) {}
+    // dut1_s: UT1 - UTC, seconds (TimeScalesFromUtc). shared: see EarthTrack.
+    explicit SunTrack(const ObserverPlace& place, double dut1_s = 0,
+                      EarthTrack::SharedNodes* shared = nullptr)
+        : place_(place), dut1_s_(dut1_s), earth_(shared) {}
 
     const ObserverPlace& place() const { return place_; }
 
@@ -35,6 +36,7 @@ class SunTrack {
 
   private:
     ObserverPlace place_;
+    double dut1_s_ = 0;
     EarthTrack earth_;
 };
 

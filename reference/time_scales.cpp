@@ -27,7 +27,7 @@ constexpr int kFirstTableYear = 1960;
 
 }  // namespace
 
-TimeScales TimeScalesFromUtc(TwoPartJulianDate ut) {
+TimeScales TimeScalesFromUtc(TwoPartJulianDate ut, double dut1_s) {
     TimeScales scales;
     scales.ut1 = ut;
     scales.source = TimeScaleSource::kDeltaTPolynomial;
@@ -44,6 +44,10 @@ TimeScales TimeScalesFromUtc(TwoPartJulianDate ut) {
         }
     }
     scales.tt = {ut.jd1, ut.jd2 + scales.tt_minus_ut_s / kSecondsPerDay};
+    if (dut1_s != 0) {
+        scales.ut1 = {ut.jd1, ut.jd2 + dut1_s / kSecondsPerDay};
+        scales.tt_minus_ut_s -= dut1_s;
+    }
     return scales;
 }
 

@@ -86,7 +86,7 @@ void RunReference::StartTrack(const ObserverInput& input) {
     if (track_) finished_counts_ = counts();
     track_.emplace(
         reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m),
-        shared_);
+        dut1_s_, shared_);
 }
 
 }  // namespace zx

@@ -26,8 +26,10 @@ std::string ReferenceInputProblem(const ObserverInput& input);
 // SharedNodes they are given, so each thread of a parallel series uses its own.
 class RunReference {
   public:
-    // shared: the nodes of the tracks of other threads over the same series (EarthTrack).
-    explicit RunReference(reference::EarthTrack::SharedNodes* shared = nullptr) : shared_(shared) {}
+    // dut1_s: UT1 - UTC in seconds for every moment (reference/time_scales.h). shared:
+    // the nodes of the tracks of other threads over the same series (EarthTrack).
+    explicit RunReference(double dut1_s = 0, reference::EarthTrack::SharedNodes* shared = nullptr)
+        : dut1_s_(dut1_s), shared_(shared) {}
 
     // Throws zx::Error with the ReferenceInputProblem text when the input is not one
     // the reference takes.
@@ -44,6 +46,7 @@ class RunReference {
   private:
     void StartTrack(const ObserverInput& input);
 
+    double dut1_s_ = 0;
     std::optional<reference::SunTrack> track_;       // for the place of the last input
     reference::EarthTrack::Counts finished_counts_;  // of the tracks of earlier places
     reference::EarthTrack::SharedNodes* shared_ = nullptr;

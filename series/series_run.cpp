@@ -46,6 +46,7 @@ struct SeriesPlan {
     ObserverInput place;  // the place as read; the date and time come from each moment
     bool kronos = false;
     bool with_reference = false;
+    double dut1_s = 0;
     const SeriesRowWriter* write_row = nullptr;
     reference::EarthTrack::Counts* reference_counts = nullptr;  // guarded by the workers' mutex
     // The workers' tracks share their nodes (several workers only).
@@ -67,7 +68,7 @@ void SetMoment(ObserverInput& input, const UtcMoment& moment) {
 
 // A worker's reference track, kept from one block to the next.
 struct WorkerTrack {
-    explicit WorkerTrack(const SeriesPlan& plan) : reference(plan.shared_nodes) {}
+    explicit WorkerTrack(const SeriesPlan& plan) : reference(plan.dut1_s, plan.shared_nodes) {}
 
     RunReference reference;
     std::int64_t next_row = 0;  // the row after the last the track computed; -1: unknown
@@ -242,6 +243,7 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     plan.block_count = (plan.rows + plan.block_rows - 1) / plan.block_rows;
     plan.kronos = kronos;
     plan.with_reference = options.with_reference;
+    plan.dut1_s = options.dut1_s;
     plan.write_row = &write_row;
     plan.reference_counts = options.reference_counts;
     if (plan.reference_counts != nullptr) *plan.reference_counts = {};

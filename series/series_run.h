@@ -75,6 +75,7 @@ struct SeriesOptions {
     // Each row also carries the reference sky of its run's input (series/run_reference.h);
     // a reference the input does not allow ends the series with SeriesRunError as well.
     bool with_reference = false;
+    double dut1_s = 0;  // UT1 - UTC for the reference, seconds
     // When set, receives how the reference tracks of all workers computed the rows of a
     // series that ended without an exception: moments interpolated, moments evaluated
     // directly, interpolation nodes computed.

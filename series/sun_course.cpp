@@ -178,9 +178,9 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
     SunCourseDay result;
     InterpolatedSun sun(place);
     RunAlmanac(local_date_s, local_date_s, zone, sun,
-               [&](const AlmanacDay& day, const AlmanacDay& next) {
+               [&](const AlmanacDay& day, const AlmanacDay& /*next*/) {
                    result.day = day;
-                   result.row = MakeAlmanacRow(day, next, zone);
+                   result.row = MakeAlmanacRow(day, zone);
                    return true;
                });
     result.start_offset_s = zone.OffsetAt(result.day.start_s);
@@ -268,8 +268,8 @@ SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput
     year.chart.zone = zone.name();
     year.csv = AlmanacCsvHeader();
     InterpolatedSun sun(PlaceOf(input));
-    RunAlmanac(from_s, to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
-        AppendAlmanacCsvRow(year.csv, MakeAlmanacRow(day, next, zone));
+    RunAlmanac(from_s, to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& /*next*/) {
+        AppendAlmanacCsvRow(year.csv, MakeAlmanacRow(day, zone));
         year.chart.days.push_back(MakeAlmanacChartDay(day, zone));
         return true;
     });

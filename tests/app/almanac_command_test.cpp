@@ -50,10 +50,33 @@ TEST(AlmanacCommandTest, WritesOneRowPerLocalDayWithTheGermanDecimalComma) {
     EXPECT_EQ(lines[1].substr(0, 11), "2020-03-28,");
     EXPECT_EQ(lines[3].substr(0, 11), "2020-03-30,");
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 12) << lines[i];
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 16) << lines[i];
     }
     EXPECT_NE(lines[1].find("+01:00"), std::string::npos);
     EXPECT_NE(lines[3].find("+02:00"), std::string::npos);
+}
+
+TEST(AlmanacCommandTest, TextViewHasGermanHeadingsAndTheDecimalComma) {
+    const CommandRun run =
+        Almanac({"--from", "2020-03-28", "--to", "2020-03-30", "--longitude", "13,4", "--latitude",
+                 "52,5", "--zone", "Europe/Berlin", "--format", "text"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_NE(lines[1].find("Aufgang"), std::string::npos);
+    EXPECT_EQ(lines[2].substr(0, 10), "2020-03-28");
+    EXPECT_EQ(lines[4].substr(0, 10), "2020-03-30");
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        EXPECT_NE(lines[k].back(), '\r');  // LF only
+        EXPECT_EQ(lines[k].find('.'), std::string::npos) << lines[k];
+        EXPECT_NE(lines[k].find(','), std::string::npos) << lines[k];  // the degrees
+        EXPECT_EQ(lines[k].find("+01:00"), std::string::npos) << lines[k];
+    }
+    // Summer time from 29 March: the transit moves from about 12:11 to 13:11 on the clock.
+    EXPECT_NE(lines[2].find("  12:1"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("  13:1"), std::string::npos) << lines[3];
 }
 
 struct ErrorCase {
@@ -108,6 +131,21 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
          kExitInputError,
          "zenitrix almanac: --zone 'Europe/\\u202eBerlin' is not a time zone name such as "
          "Europe/Berlin"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--format", "xml"},
+         kExitUsage,
+         "zenitrix almanac: --format 'xml' is neither csv nor text"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--dut1", "1,2"},
+         kExitInputError,
+         "zenitrix almanac: --dut1 '1,2' lies outside -0.9 to 0.9 seconds"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--dut1"},
+         kExitUsage,
+         "zenitrix almanac: option --dut1 needs a text"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--jobs", "0"},
+         kExitUsage,
+         "zenitrix almanac: --jobs '0' is not a whole number from 1 to 256"},
+        {{"--from", "2020-03-01", "--to", "2020-03-01", "--jobs", "2x"},
+         kExitUsage,
+         "zenitrix almanac: --jobs '2x' is not a whole number from 1 to 256"},
         {{"--from", "2020-03-01", "--to", "2020-03-01", "--output", "/nonexistent/a.csv"},
          kExitInputError,
          ""},
@@ -126,6 +164,33 @@ TEST(AlmanacCommandTest, ErrorsGiveOneLineAndTheStatusOfTable) {
             EXPECT_EQ(run.err, first + "\n");
         }
     }
+}
+
+TEST(AlmanacCommandTest, EveryNumberOfJobsWritesTheSameBytes) {
+    // Several blocks of days, a zone that skips a date inside them, and the chart.
+    const fs::path dir = fs::path(::testing::TempDir()) / "zx_almanac_jobs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string first_csv;
+    for (const char* jobs : {"1", "2", "3", "7"}) {
+        const std::string csv = (dir / (std::string(jobs) + ".csv")).string();
+        const CommandRun run =
+            Almanac({"--from", "2011-09-01", "--to", "2012-04-30", "--zone", "Pacific/Apia",
+                     "--longitude", "-171,75", "--latitude", "-13,83", "--jobs", jobs, "--output",
+                     csv, "--plot", (dir / "a.png").string()});
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(ReadFile(dir / "a.png"), "PNG 243 days Pacific/Apia") << jobs;
+        const std::string text = ReadFile(csv);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 244) << jobs;
+        EXPECT_NE(text.find("2011-12-30,,,,,,,,,,,,,,,,date skipped by the time zone\r\n"),
+                  std::string::npos);
+        if (first_csv.empty()) {
+            first_csv = text;
+        } else {
+            EXPECT_TRUE(text == first_csv) << "--jobs " << jobs << " differs from --jobs 1";
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(AlmanacCommandTest, FilesAppearCompleteAndTheChartGetsEveryDay) {

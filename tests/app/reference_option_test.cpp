@@ -284,5 +284,72 @@ TEST(TableReferenceTest, PlaceTheReferenceCannotTakeIsAnInputError) {
               "1e+300: it lies outside -90 to 90 degrees.\n");
 }
 
+// ---------------------------------------------------------------------------------------
+// --dut1
+
+// UT1 = UTC + dut1 turns the Earth further: every sidereal time of the table grows by
+// dut1 times the ratio of sidereal to solar time (1.00273781191135448, the Earth
+// rotation angle's rate in IERS Conventions 2010, 5.4.4), in hours dut1 * 1.0027378 / 3600,
+// while the Sun's place (from TT) stays; report and table both take it.
+TEST(Dut1OptionTest, TurnsTheEarthForTheReferenceOnly) {
+    const std::vector<std::string> args = {
+        "--from",     "2020-03-20 00:00:00", "--to",  "2020-03-20 06:00:00", "--step",
+        "1h",         "--longitude",         "12.97", "--latitude",          "50.98",
+        "--reference"};
+    const CommandRun plain = Table(args, CommandContext{PointFormats()});
+    const CommandRun turned = Table(With(args, {"--dut1", "0.4"}), CommandContext{PointFormats()});
+    ASSERT_EQ(plain.status, kExitOk) << plain.err;
+    ASSERT_EQ(turned.status, kExitOk) << turned.err;
+    const std::vector<std::string> a = Split(plain.out, "\r\n"), b = Split(turned.out, "\r\n");
+    ASSERT_EQ(a.size(), b.size());
+    const std::vector<std::string> header = Split(a[0], ",");
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    for (std::size_t r = 1; r + 1 < a.size(); ++r) {
+        const std::vector<std::string> x = Split(a[r], ","), y = Split(b[r], ",");
+        // The report's own columns do not change.
+        for (std::size_t k = 0; k < column("iau_gmst_h"); ++k) EXPECT_EQ(x[k], y[k]);
+        for (const char* hours : {"iau_gmst_h", "iau_lmst_h", "iau_last_h"}) {
+            const double step_h =
+                std::remainder(ReadDouble(y[column(hours)]) - ReadDouble(x[column(hours)]), 24.0);
+            EXPECT_NEAR(step_h, 0.4 * 1.00273781191135448 / 3600.0, 1e-10) << hours;
+        }
+        EXPECT_NEAR(ReadDouble(y[column("iau_ra_h")]), ReadDouble(x[column("iau_ra_h")]), 1e-12);
+        EXPECT_NE(y[column("iau_altitude_deg")], x[column("iau_altitude_deg")]);
+    }
+    // The report's block likewise, with the German comma.
+    const CommandRun report =
+        Report(With(kWorkedExampleArgs, {"--reference", "--dut1", "-0,3"}), test::GermanFormats());
+    ASSERT_EQ(report.status, kExitOk) << report.err;
+    EXPECT_NE(report.out,
+              Report(With(kWorkedExampleArgs, {"--reference"}), test::GermanFormats()).out);
+
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        {{"--dut1", "0,2"}, kExitUsage, "zenitrix report: --dut1 needs --reference"},
+        {{"--reference", "--dut1"}, kExitUsage, "zenitrix report: option --dut1 needs a text"},
+        {{"--reference", "--dut1=0,95"},
+         kExitInputError,
+         "zenitrix report: --dut1 '0,95' lies outside -0.9 to 0.9 seconds"},
+        {{"--reference", "--dut1", "x"}, kExitInputError, "zenitrix report: --dut1: "},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Report(With(kWorkedExampleArgs, c.extra), test::GermanFormats());
+        EXPECT_EQ(run.status, c.status) << c.first_line;
+        EXPECT_EQ(run.err.substr(0, std::string(c.first_line).size()), c.first_line) << run.err;
+    }
+    const CommandRun no_reference =
+        Table(With(std::vector<std::string>(args.begin(), args.end() - 1), {"--dut1", "0.1"}),
+              CommandContext{PointFormats()});
+    EXPECT_EQ(no_reference.status, kExitUsage);
+    EXPECT_EQ(no_reference.err.substr(0, 41), "zenitrix table: --dut1 needs --reference\n");
+}
+
 }  // namespace
 }  // namespace zx

@@ -34,7 +34,7 @@ TEST(UsageErrorTest, EveryUsageErrorNamesItsReason) {
         {AlmanacCommand, "almanac", {"--kronos"}, "unknown option '--kronos'"},
         {AlmanacCommand, "almanac", {"--zone"}, "option --zone needs a text"},
         {AlmanacCommand, "almanac", {"2020-01-01"}, "unexpected argument '2020-01-01'"},
-        {AlmanacCommand, "almanac", {"--jobs", "2"}, "unknown option '--jobs'"},
+        {AlmanacCommand, "almanac", {"--step", "1h"}, "unknown option '--step'"},
         {AlmanacCommand, "almanac", {"--from", "2020-01-01"}, "option --to is required"},
     };
     for (const UsageCase& c : cases) {

@@ -49,8 +49,8 @@ std::vector<Day> Almanac(double longitude_deg, double latitude_deg, const char* 
                          const char* to, const TimeZone& zone = TimeZone()) {
     InterpolatedSun sun(reference::MakeObserverPlace(longitude_deg, latitude_deg, 0));
     std::vector<Day> days;
-    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay& next) {
-        days.push_back({day, MakeAlmanacRow(day, next, zone)});
+    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay&) {
+        days.push_back({day, MakeAlmanacRow(day, zone)});
         return true;
     });
     return days;
@@ -132,6 +132,35 @@ TEST(AlmanacTest, EquatorOnTheEquinox) {
     // Twilights at the equator are the shortest: 6 degrees at 15 degrees an hour.
     const int civil_s = ClockSeconds(d.row.dawn[3]) - ClockSeconds(d.row.dawn[2]);
     EXPECT_NEAR(civil_s, (6.0 - 0.8333) / 15.0 * 3600.0, 5.0);
+    // The Sun rises due east and sets due west, and climbs to +6 degrees (the end of the
+    // morning's golden hour) 6.8333 degrees after sunrise, as it sinks from it before
+    // sunset.
+    EXPECT_NEAR(std::stod(d.row.sunrise_azimuth_deg), 90.0, 0.5) << d.row.sunrise_azimuth_deg;
+    EXPECT_NEAR(std::stod(d.row.sunset_azimuth_deg), 270.0, 0.5) << d.row.sunset_azimuth_deg;
+    const double golden_s = (6.0 + 0.8333) / 15.0 * 3600.0;
+    EXPECT_NEAR(ClockSeconds(d.row.golden_hour_end) - ClockSeconds(d.row.dawn[3]), golden_s, 5.0);
+    EXPECT_NEAR(ClockSeconds(d.row.dusk[3]) - ClockSeconds(d.row.golden_hour_start), golden_s, 5.0);
+}
+
+TEST(AlmanacTest, SunriseAzimuthFollowsTheDeclination) {
+    // At the horizon, cos(azimuth) = (sin(decl) - sin(lat) sin(alt)) / (cos(lat) cos(alt))
+    // (the spherical triangle pole - zenith - Sun); at the June solstice (declination
+    // +23.44) in Berlin sunrise lies in the north-east, sunset mirrored about the meridian.
+    const Day d = Almanac(13.4, 52.5, "2020-06-20", "2020-06-20").front();
+    constexpr double kRad = M_PI / 180.0;
+    const double altitude = -0.8333 * kRad, latitude = 52.5 * kRad, declination = 23.44 * kRad;
+    const double azimuth =
+        std::acos((std::sin(declination) - std::sin(latitude) * std::sin(altitude)) /
+                  (std::cos(latitude) * std::cos(altitude))) /
+        kRad;
+    EXPECT_NEAR(std::stod(d.row.sunrise_azimuth_deg), azimuth, 0.2) << d.row.sunrise_azimuth_deg;
+    EXPECT_NEAR(std::stod(d.row.sunset_azimuth_deg), 360.0 - azimuth, 0.2)
+        << d.row.sunset_azimuth_deg;
+    // Midnight sun: no sunrise, so no azimuth; the golden hour still ends and starts.
+    const Day tromso = Almanac(18.96, 69.65, "2020-06-21", "2020-06-21").front();
+    EXPECT_EQ(tromso.row.sunrise_azimuth_deg + tromso.row.sunset_azimuth_deg, "");
+    EXPECT_NE(tromso.row.golden_hour_end, "");
+    EXPECT_NE(tromso.row.golden_hour_start, "");
 }
 
 TEST(AlmanacTest, SouthernSummerMirrorsTheNorthernOne) {
@@ -192,7 +221,11 @@ TEST(AlmanacTest, SecondEventOfAKindInOneDayKeepsTheFirstAndSaysSo) {
 }
 
 TEST(AlmanacTest, InterpolatedSunAgreesWithTheFullReferenceChain) {
-    // Over 2020, every 9.7 hours (so the moments walk across the six-hour nodes).
+    // Over 2020, every 9.7 hours (so the moments walk across the three-day nodes). The
+    // interpolation (mostly the Earth's monthly swing about the Earth-Moon barycentre,
+    // 6.4" of the Sun's place, between nodes), IAU 2000B nutation and first-order diurnal
+    // aberration together stay below 0.06"; the Sun's altitude changes by at most 15" a
+    // second, so no event moves by more than 4 ms.
     double max_altitude_arcsec = 0, max_hour_angle_arcsec = 0;
     for (const double latitude : {0.0, 51.0, 70.0, -45.0}) {
         const reference::ObserverPlace place = reference::MakeObserverPlace(13.4, latitude, 300);
@@ -209,8 +242,8 @@ TEST(AlmanacTest, InterpolatedSunAgreesWithTheFullReferenceChain) {
                              206264.806);
         }
     }
-    EXPECT_LT(max_altitude_arcsec, 0.001) << max_altitude_arcsec;
-    EXPECT_LT(max_hour_angle_arcsec, 0.001) << max_hour_angle_arcsec;
+    EXPECT_LT(max_altitude_arcsec, 0.06) << max_altitude_arcsec;
+    EXPECT_LT(max_hour_angle_arcsec, 0.06) << max_hour_angle_arcsec;
     std::printf("interpolated vs full: altitude %.6f\", hour angle %.6f\"\n", max_altitude_arcsec,
                 max_hour_angle_arcsec);
 }
@@ -218,7 +251,8 @@ TEST(AlmanacTest, InterpolatedSunAgreesWithTheFullReferenceChain) {
 TEST(AlmanacTest, CsvHeaderAndQuotedNote) {
     EXPECT_EQ(AlmanacCsvHeader(),
               "date,astronomical_dawn,nautical_dawn,civil_dawn,sunrise,transit,"
-              "transit_altitude_deg,sunset,civil_dusk,nautical_dusk,astronomical_dusk,"
+              "transit_altitude_deg,sunrise_azimuth_deg,sunset_azimuth_deg,golden_hour_end,"
+              "golden_hour_start,sunset,civil_dusk,nautical_dusk,astronomical_dusk,"
               "day_length,note\r\n");
     AlmanacRow row;
     row.date = "2020-01-01";
@@ -226,12 +260,17 @@ TEST(AlmanacTest, CsvHeaderAndQuotedNote) {
     row.dusk = {"d0", "d1", "d2", "d3"};
     row.transit = "t";
     row.transit_altitude_deg = "12.345";
+    row.sunrise_azimuth_deg = "95.500";
+    row.sunset_azimuth_deg = "264.250";
+    row.golden_hour_end = "g1";
+    row.golden_hour_start = "g2";
     row.day_length = "08:00:00";
     row.note = "say \"x\", then y";
     std::string out;
     AppendAlmanacCsvRow(out, row);
     EXPECT_EQ(out,
-              "2020-01-01,a0,a1,a2,a3,t,12.345,d3,d2,d1,d0,08:00:00,\"say \"\"x\"\", then y\"\r\n");
+              "2020-01-01,a0,a1,a2,a3,t,12.345,95.500,264.250,g1,g2,d3,d2,d1,d0,08:00:00,\"say "
+              "\"\"x\"\", then y\"\r\n");
 }
 
 }  // namespace
