@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
@@ -57,10 +58,9 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// The keys of the platform plugins Qt can find: in QT_QPA_PLATFORM_PLUGIN_PATH, and in
-// "platforms" under QT_PLUGIN_PATH and Qt's plugin folder. The keys are read from each
-// plugin's metadata without loading it.
-QSet<QString> PlatformPluginKeys() {
+// The folders Qt takes platform plugins from: QT_QPA_PLATFORM_PLUGIN_PATH, and
+// "platforms" under QT_PLUGIN_PATH and Qt's plugin folder.
+QStringList PlatformPluginFolders() {
     QStringList folders;
     if (const char* path = Environment("QT_QPA_PLATFORM_PLUGIN_PATH")) {
         folders << QString::fromLocal8Bit(path);
@@ -71,21 +71,47 @@ QSet<QString> PlatformPluginKeys() {
         }
     }
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    QSet<QString> keys;
-    for (const QString& folder : folders) {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
-            const QPluginLoader plugin(dir.filePath(name));
-            const QJsonArray plugin_keys = plugin.metaData()
-                                               .value(QStringLiteral("MetaData"))
-                                               .toObject()
-                                               .value(QStringLiteral("Keys"))
-                                               .toArray();
-            for (const auto& key : plugin_keys) keys.insert(key.toString().toLower());
-        }
-    }
-    return keys;
+    return folders;
 }
+
+// The platform plugins that Qt can find, by key (lower case). A plugin is found by the
+// file name Qt's own plugins have ("libqxcb.so" for "xcb", "libqwayland-generic.so" for
+// "wayland"); only for a platform without such a file are the keys read from every
+// plugin's metadata, which takes longer (the plugins are not loaded).
+class PlatformPlugins {
+  public:
+    bool Installed(const QString& platform) {
+        const QString file = platform == QStringLiteral("wayland")
+                                 ? QStringLiteral("libqwayland-generic.so")
+                                 : QStringLiteral("libq") + platform + QStringLiteral(".so");
+        for (const QString& folder : folders_) {
+            if (QFileInfo::exists(folder + u'/' + file)) return true;
+        }
+        if (!keys_) keys_ = ReadKeys();
+        return keys_->contains(platform);
+    }
+
+  private:
+    QSet<QString> ReadKeys() const {
+        QSet<QString> keys;
+        for (const QString& folder : folders_) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+                const QPluginLoader plugin(dir.filePath(name));
+                const QJsonArray plugin_keys = plugin.metaData()
+                                                   .value(QStringLiteral("MetaData"))
+                                                   .toObject()
+                                                   .value(QStringLiteral("Keys"))
+                                                   .toArray();
+                for (const auto& key : plugin_keys) keys.insert(key.toString().toLower());
+            }
+        }
+        return keys;
+    }
+
+    QStringList folders_ = PlatformPluginFolders();
+    std::optional<QSet<QString>> keys_;
+};
 
 // Whether the X server that DISPLAY names accepts a connection, with the user's
 // authorization, within `timeout`.
@@ -132,9 +158,8 @@ bool WaylandAnswers(std::chrono::milliseconds timeout) {
     return !path.empty() && display_probe_detail::WaylandAnswersAt(path, timeout);
 }
 
-bool Usable(const QString& platform, const QSet<QString>& plugins,
-            std::chrono::milliseconds timeout) {
-    if (!plugins.contains(platform)) return false;
+bool Usable(const QString& platform, PlatformPlugins& plugins, std::chrono::milliseconds timeout) {
+    if (!plugins.Installed(platform)) return false;
     if (platform == QStringLiteral("xcb")) return XServerAnswers(timeout);
     if (platform.startsWith(QStringLiteral("wayland"))) return WaylandAnswers(timeout);
     return true;
@@ -213,7 +238,7 @@ bool WaylandAnswersAt(const std::string& path, std::chrono::milliseconds timeout
 
 std::optional<std::string> UsablePlatform(int argc, char** argv,
                                           std::chrono::milliseconds timeout) {
-    const QSet<QString> plugins = PlatformPluginKeys();
+    PlatformPlugins plugins;
     const std::string requested = RequestedPlatform(argc, argv);
     std::vector<std::string> entries;
     if (requested.empty()) {
