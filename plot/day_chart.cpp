@@ -201,7 +201,7 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
     // The events: a dot on the level at each first crossing, a diamond at the transit.
     painter.setPen(QPen(QColor::fromRgb(kFrameRgb), 1));
     for (std::size_t level = 0; level < kAlmanacLevels; ++level) {
-        for (const auto* crossings : {&day.dawn_s, &day.dusk_s}) {
+        for (const auto* crossings : {&day.events.dawn_utc_s, &day.events.dusk_utc_s}) {
             if (const std::optional<AlmanacSeconds>& t = (*crossings)[level]) {
                 painter.setBrush(QColor::fromRgb(
                     level == kHorizonLevel ? kAlmanacSunriseRgb : kAlmanacBandRgb[level + 1]));
@@ -209,9 +209,9 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
             }
         }
     }
-    if (day.transit_s && !day.day.events.transits.empty()) {
-        const QPointF centre(x_of(*day.transit_s),
-                             y_of(day.day.events.transits.front().altitude_deg));
+    if (day.events.transit_utc_s && day.events.transit_altitude_deg) {
+        const QPointF centre(x_of(*day.events.transit_utc_s),
+                             y_of(*day.events.transit_altitude_deg));
         painter.setBrush(QColor::fromRgb(kAlmanacTransitRgb));
         painter.drawPolygon(QPolygonF({centre + QPointF(0, -6), centre + QPointF(6, 0),
                                        centre + QPointF(0, 6), centre + QPointF(-6, 0)}));

@@ -1,10 +1,11 @@
 // The Sun's day and the Sun now for the window "Sonnenlauf" (see sun_course.h).
 //
 // The events come from the almanac's own loop over one local day, with the interpolated
-// reference Sun that `zenitrix almanac` uses, so the window and the command give the
-// same times. The azimuths at sunrise and sunset are the full reference at those
-// moments; the altitude curves sample the interpolated Sun, refracted with the standard
-// atmosphere, and the report's run at whole seconds.
+// reference Sun that `zenitrix almanac` uses, and the almanac's summary of the day gives
+// the times, the azimuths at sunrise and sunset, the day length and the German note, so
+// the window and the command show the same values. The altitude curves sample the
+// interpolated Sun, refracted with the standard atmosphere, and the report's run at whole
+// seconds.
 #include "series/sun_course.h"
 
 #include <dirent.h>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <utility>
 
 #include "reference/calendar_date.h"
 #include "reference/refraction.h"
@@ -62,49 +62,6 @@ double ReportAltitudeDeg(ObserverInput input, std::int64_t utc_s) {
     } catch (const Error&) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-}
-
-// German names of the almanac's events, by level, and the note's whole-day phrases.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kNotePhrases{{
-    {"polar night; Sun below -18° all day", "Polarnacht; Sonne den ganzen Tag unter -18°"},
-    {"polar night; Sun below -12° all day", "Polarnacht; Sonne den ganzen Tag unter -12°"},
-    {"polar night; Sun below -6° all day", "Polarnacht; Sonne den ganzen Tag unter -6°"},
-    {"polar night", "Polarnacht"},
-    {"no astronomical night", "keine astronomische Nacht"},
-    {"no nautical night", "keine nautische Nacht"},
-    {"no civil night", "keine bürgerliche Nacht"},
-    {"midnight sun", "Mitternachtssonne"},
-    {"astronomical dawn", "astronomische Morgendämmerung"},
-    {"nautical dawn", "nautische Morgendämmerung"},
-    {"civil dawn", "bürgerliche Morgendämmerung"},
-    {"sunrise", "Sonnenaufgang"},
-    {"astronomical dusk", "astronomische Abenddämmerung"},
-    {"nautical dusk", "nautische Abenddämmerung"},
-    {"civil dusk", "bürgerliche Abenddämmerung"},
-    {"sunset", "Sonnenuntergang"},
-    {"transit", "Meridiandurchgang"},
-}};
-
-// One part of a note (between "; ") in German: "another sunset at T" becomes
-// "weiterer Zeitpunkt: Sonnenuntergang um T", "no sunrise" becomes "fehlt: Sonnenaufgang".
-std::string GermanNotePart(std::string_view part, std::string_view row_date) {
-    for (const auto& [english, german] : kNotePhrases) {
-        if (part == english) return std::string(german);
-    }
-    for (const std::string_view prefix : {std::string_view("another "), std::string_view("no ")}) {
-        if (part.substr(0, prefix.size()) != prefix) continue;
-        std::string_view rest = part.substr(prefix.size());
-        std::string time;
-        if (const std::size_t at = rest.find(" at "); at != std::string_view::npos) {
-            time = " um " + EventTimeText(rest.substr(at + 4), row_date);
-            rest = rest.substr(0, at);
-        }
-        const std::string head(prefix == "another " ? "weiterer Zeitpunkt: " : "fehlt: ");
-        for (const auto& [english, german] : kNotePhrases) {
-            if (rest == english) return head + std::string(german) + time;
-        }
-    }
-    return std::string(part);  // a part of another form stays as the almanac wrote it
 }
 
 bool IsTzifFile(const std::string& path) {
@@ -180,26 +137,10 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
     RunAlmanac(local_date_s, local_date_s, zone, sun,
                [&](const AlmanacDay& day, const AlmanacDay& /*next*/) {
                    result.day = day;
-                   result.row = MakeAlmanacRow(day, zone);
+                   result.events = SummarizeAlmanacDay(day, zone);
                    return true;
                });
     result.start_offset_s = zone.OffsetAt(result.day.start_s);
-
-    for (const SunCrossing& crossing : result.day.events.crossings) {
-        auto& slot = (crossing.rising ? result.dawn_s
-                                      : result.dusk_s)[static_cast<std::size_t>(crossing.level)];
-        if (!slot) slot = crossing.utc_s;
-    }
-    if (!result.day.events.transits.empty()) {
-        result.transit_s = result.day.events.transits.front().utc_s;
-    }
-    const auto azimuth_at = [&](const std::optional<AlmanacSeconds>& utc_s) {
-        if (!utc_s) return 0.0;
-        return reference::ComputeReferenceSkyAt(AlmanacSecondsToJulianDate(*utc_s), place)
-            .azimuth_deg;
-    };
-    result.sunrise_azimuth_deg = azimuth_at(result.dawn_s[kHorizonLevel]);
-    result.sunset_azimuth_deg = azimuth_at(result.dusk_s[kHorizonLevel]);
 
     const reference::RefractionModel& refraction = reference::StandardRefraction();
     for (std::int64_t t = result.day.start_s; t <= result.day.end_s; t += kSunCourseSampleStepS) {
@@ -233,25 +174,6 @@ std::string EventTimeText(std::string_view almanac_time, std::string_view row_da
         text = std::string(date.substr(8, 2)) + "." + std::string(date.substr(5, 2)) + ". " + text;
     }
     return text;
-}
-
-std::string GermanAlmanacNote(std::string_view note, std::string_view row_date) {
-    // The whole-day phrases hold "; " themselves: they are matched before the split.
-    std::string result;
-    while (!note.empty()) {
-        std::size_t length = note.find("; ");
-        for (const auto& [english, german] : kNotePhrases) {
-            if (english.find("; ") != std::string_view::npos &&
-                note.substr(0, english.size()) == english) {
-                length = english.size();
-            }
-        }
-        if (!result.empty()) result += "; ";
-        result += GermanNotePart(note.substr(0, length), row_date);
-        note = length == std::string_view::npos ? std::string_view() : note.substr(length);
-        if (note.substr(0, 2) == "; ") note.remove_prefix(2);
-    }
-    return result;
 }
 
 SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input,

@@ -1,8 +1,9 @@
 // The Sun's day and the Sun now at a place, as the window "Sonnenlauf" shows them: the
-// day's events from the almanac (reference model), the azimuth at sunrise and sunset,
-// the altitude over the local day (reference, airless and refracted, beside the report's
-// own), the reference sky of one moment beside the report's values, the year's almanac
-// as CSV and chart, and the system's time zones. Qt-free; ui/ shows it, plot/ draws it.
+// day's events, azimuths at sunrise and sunset, day length and notes from the almanac
+// (reference model), the altitude over the local day (reference, airless and refracted,
+// beside the report's own), the reference sky of one moment beside the report's values,
+// the year's almanac as CSV and chart, and the system's time zones. Qt-free; ui/ shows
+// it, plot/ draws it.
 #pragma once
 
 #include <array>
@@ -56,14 +57,11 @@ inline constexpr std::int64_t kSunCourseSampleStepS = 300;  // s, between altitu
 
 // The local day of a place.
 struct SunCourseDay {
-    AlmanacDay day;                   // the almanac's day (local date, its UTC bounds, the events)
-    AlmanacRow row;                   // the CSV row `zenitrix almanac` writes for it
-    std::int32_t start_offset_s = 0;  // the zone's offset at the start of the day
-    // The first crossing of each level, by level (astronomical .. sunrise/sunset).
-    std::array<std::optional<AlmanacSeconds>, kAlmanacLevels> dawn_s, dusk_s;
-    std::optional<AlmanacSeconds> transit_s;
-    double sunrise_azimuth_deg = 0;  // reference, at the sunrise; 0 without one
-    double sunset_azimuth_deg = 0;
+    AlmanacDay day;  // the almanac's day (local date, its UTC bounds, the events)
+    // The almanac's summary of it: the first crossing of each level, the transit, the
+    // azimuths at sunrise and sunset, the day length and the notes.
+    AlmanacDayEvents events;
+    std::int32_t start_offset_s = 0;         // the zone's offset at the start of the day
     std::vector<SunAltitudeSample> samples;  // start_s to end_s, every kSunCourseSampleStepS
 };
 
@@ -82,10 +80,6 @@ struct SunNow {
 };
 
 SunNow ComputeSunNow(const SunCourseInput& input);
-
-// The German text of an almanac note ("midnight sun; another sunset at …"), with each
-// time written as the window writes it (see EventTimeText).
-std::string GermanAlmanacNote(std::string_view note, std::string_view row_date);
 
 // An almanac time ("2020-03-20T07:01:53+01:00") as the window shows it: "07:01:53", or
 // "21.03. 00:12:05" when it falls on another date than row_date ("2020-03-20"); "–" for

@@ -67,14 +67,6 @@ QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A number of the almanac's text ("39.031") with the locale's decimal separator.
-std::string WithSeparator(std::string text, const LocaleFormats& formats) {
-    if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
-        text.replace(dot, 1, formats.decimal_separator);
-    }
-    return text;
-}
-
 // Hours minus hours, wrapped to (-12, 12].
 double HourDifference(double a_h, double b_h) {
     double difference = std::fmod(a_h - b_h, kHoursPerDay);
@@ -388,31 +380,36 @@ void SunCourseWindow::Update() {
 
 void SunCourseWindow::ShowDay() {
     const SunCourseDay& day = *day_;
-    const AlmanacRow& row = day.row;
-    DayTitle->setText(DateLine({day.day.year, day.day.month, day.day.day}) + QStringLiteral(" (") +
+    const AlmanacDayEvents& events = day.events;
+    DayTitle->setText(DateLine({events.year, events.month, events.day}) + QStringLiteral(" (") +
                       (zone_.name().empty() ? QStringLiteral("UT") : Utf8(zone_.name())) + u')');
-    const auto time = [&](const std::string& text) { return EventTimeText(text, row.date); };
-    const std::string azimuth = " · Azimut ";
+    const std::string date = AlmanacDateText(events.year, events.month, events.day);
+    const auto time = [&](const std::optional<AlmanacSeconds>& utc_s) {
+        return EventTimeText(utc_s ? AlmanacTimeText(*utc_s, zone_) : std::string(), date);
+    };
     std::array<std::string, kEventRowCount> texts{
-        time(row.dawn[0]),
-        time(row.dawn[1]),
-        time(row.dawn[2]),
-        time(row.dawn[3]),
-        time(row.transit),
-        time(row.dusk[3]),
-        time(row.dusk[2]),
-        time(row.dusk[1]),
-        time(row.dusk[0]),
-        row.day_length.empty() ? "–" : row.day_length,
-        row.note.empty() ? "–" : GermanAlmanacNote(row.note, row.date)};
-    if (day.dawn_s[kHorizonLevel]) {
-        texts[kSunrise] += azimuth + FormatReal("%.1f°", day.sunrise_azimuth_deg, formats_);
+        time(events.dawn_utc_s[0]),
+        time(events.dawn_utc_s[1]),
+        time(events.dawn_utc_s[2]),
+        time(events.dawn_utc_s[3]),
+        time(events.transit_utc_s),
+        time(events.dusk_utc_s[3]),
+        time(events.dusk_utc_s[2]),
+        time(events.dusk_utc_s[1]),
+        time(events.dusk_utc_s[0]),
+        events.day_length_s ? AlmanacDurationText(*events.day_length_s) : "–",
+        events.note_de.empty() ? "–" : events.note_de};
+    if (events.sunrise_azimuth_deg) {
+        texts[kSunrise] +=
+            " · Azimut " + FormatReal("%.1f°", *events.sunrise_azimuth_deg, formats_);
     }
-    if (day.dusk_s[kHorizonLevel]) {
-        texts[kSunset] += azimuth + FormatReal("%.1f°", day.sunset_azimuth_deg, formats_);
+    if (events.sunset_azimuth_deg) {
+        texts[kSunset] += " · Azimut " + FormatReal("%.1f°", *events.sunset_azimuth_deg, formats_);
     }
-    if (!row.transit_altitude_deg.empty()) {
-        texts[kTransit] += " · Höhe " + WithSeparator(row.transit_altitude_deg, formats_) + "°";
+    if (events.transit_altitude_deg) {
+        texts[kTransit] +=
+            " · Höhe " +
+            AlmanacDegreesText(*events.transit_altitude_deg, formats_.decimal_separator) + "°";
     }
     for (int k = 0; k < kEventRowCount; ++k) {
         EventValues[static_cast<std::size_t>(k)]->setText(Utf8(texts[static_cast<std::size_t>(k)]));

@@ -116,6 +116,31 @@ TEST(AlmanacTextTest, NotesAreGermanWithClockTimes) {
             << twice.lines[k + 2];
     }
     EXPECT_GE(second_transits, 1);
+
+    // The whole-day notes with a level, English and German, at places and dates where the
+    // Sun's extremes (90 deg - latitude +- 23.44 deg at the solstices) leave no doubt.
+    struct WholeDay {
+        double longitude, latitude;
+        const char* date;
+        const char* note;
+        const char* note_de;
+    };
+    const WholeDay whole_days[] = {
+        // Berlin at midsummer: lowest -14.1 deg.
+        {13.4, 52.5, "2020-06-21", "no astronomical night", "keine astronomische Nacht"},
+        // Alert, Nunavut, at midwinter: highest -16.0 deg.
+        {-62.3, 82.5, "2020-12-21", "polar night; Sun below -12° all day",
+         "Polarnacht; Sonne den ganzen Tag unter -12°"},
+        // Longyearbyen at midwinter: highest -11.7 deg.
+        {15.6, 78.2, "2020-12-21", "polar night; Sun below -6° all day",
+         "Polarnacht; Sonne den ganzen Tag unter -6°"},
+    };
+    for (const WholeDay& w : whole_days) {
+        const AlmanacDayEvents events = AlmanacEventsOfDate(
+            reference::MakeObserverPlace(w.longitude, w.latitude, 0), TimeZone(), Date(w.date));
+        EXPECT_EQ(events.note, w.note) << w.date << " " << w.latitude;
+        EXPECT_EQ(events.note_de, w.note_de) << w.date << " " << w.latitude;
+    }
 }
 
 TEST(AlmanacTextTest, OneDateAtAPlaceGivesTheEventsOfItsRow) {

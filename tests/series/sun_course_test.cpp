@@ -1,6 +1,6 @@
 // The Sun's course of one day for the window "Sonnenlauf": the azimuths at sunrise and
-// sunset, the altitude samples, what the input takes, the German notes and times, and
-// the system's zones.
+// sunset, the altitude samples, what the input takes, the times as the window shows
+// them, and the system's zones.
 //
 // Sources (no code here produced them):
 // - The March equinox 2020 at 03:50 UTC on 20 March (U.S. Naval Observatory, "Earth's
@@ -59,18 +59,22 @@ TEST(SunCourseTest, AzimuthsAtSunriseAndSunsetOnTheEquinoxDay) {
     const double latitude_deg = 50.98;
     const SunCourseDay day =
         ComputeSunCourseDay(Place(12.97, latitude_deg, 290), Date(2020, 3, 20), TimeZone());
-    ASSERT_TRUE(day.dawn_s[kHorizonLevel] && day.dusk_s[kHorizonLevel]);
+    const AlmanacDayEvents& events = day.events;
+    ASSERT_TRUE(events.dawn_utc_s[kHorizonLevel] && events.dusk_utc_s[kHorizonLevel]);
+    ASSERT_TRUE(events.sunrise_azimuth_deg && events.sunset_azimuth_deg);
     const double equinox_s = static_cast<double>(MomentToSeconds({2020, 3, 20, 3, 50, 0}));
     const auto declination_deg = [&](AlmanacSeconds t) {
         return 0.392 * (static_cast<double>(t) - equinox_s) / kSecondsPerDay;
     };
     // 0.05 degrees: the published minute of the equinox, the rate's last digit, and the
     // topocentric place.
-    EXPECT_NEAR(day.sunrise_azimuth_deg,
-                RisingAzimuthDeg(declination_deg(*day.dawn_s[kHorizonLevel]), latitude_deg), 0.05);
-    EXPECT_NEAR(day.sunset_azimuth_deg,
-                360.0 - RisingAzimuthDeg(declination_deg(*day.dusk_s[kHorizonLevel]), latitude_deg),
+    EXPECT_NEAR(*events.sunrise_azimuth_deg,
+                RisingAzimuthDeg(declination_deg(*events.dawn_utc_s[kHorizonLevel]), latitude_deg),
                 0.05);
+    EXPECT_NEAR(
+        *events.sunset_azimuth_deg,
+        360.0 - RisingAzimuthDeg(declination_deg(*events.dusk_utc_s[kHorizonLevel]), latitude_deg),
+        0.05);
 }
 
 TEST(SunCourseTest, SamplesCoverTheLocalDayAndRefractionLiftsTheSunNearTheHorizon) {
@@ -103,8 +107,8 @@ TEST(SunCourseTest, SamplesCoverTheLocalDayAndRefractionLiftsTheSunNearTheHorizo
                          [](const SunAltitudeSample& a, const SunAltitudeSample& b) {
                              return a.airless_deg < b.airless_deg;
                          });
-    ASSERT_TRUE(day.transit_s);
-    EXPECT_NEAR(static_cast<double>(highest->utc_s), static_cast<double>(*day.transit_s),
+    ASSERT_TRUE(day.events.transit_utc_s);
+    EXPECT_NEAR(static_cast<double>(highest->utc_s), static_cast<double>(*day.events.transit_utc_s),
                 kSunCourseSampleStepS);
 }
 
@@ -166,7 +170,7 @@ TEST(SunCourseTest, LocalDateFollowsTheZoneWithinTheAlmanacsRange) {
     EXPECT_THROW(CheckSunCourseDate(Date(9999, 12, 31)), Error);
 }
 
-TEST(SunCourseTest, EventTimesAndNotesInGerman) {
+TEST(SunCourseTest, EventTimesOnAnotherDateShowThatDate) {
     struct TimeCase {
         const char* almanac;
         const char* shown;
@@ -178,22 +182,6 @@ TEST(SunCourseTest, EventTimesAndNotesInGerman) {
         {"", "–"},
     };
     for (const TimeCase& c : times) EXPECT_EQ(EventTimeText(c.almanac, "2020-03-20"), c.shown);
-
-    struct NoteCase {
-        const char* almanac;
-        const char* shown;
-    };
-    const NoteCase notes[] = {
-        {"midnight sun", "Mitternachtssonne"},
-        {"polar night; Sun below -12° all day", "Polarnacht; Sonne den ganzen Tag unter -12°"},
-        {"no astronomical night; no sunset", "keine astronomische Nacht; fehlt: Sonnenuntergang"},
-        {"no civil night; another sunrise at 2020-06-21T23:58:00+02:00",
-         "keine bürgerliche Nacht; weiterer Zeitpunkt: Sonnenaufgang um 23:58:00"},
-        {"polar night; Sun below -6° all day; no transit",
-         "Polarnacht; Sonne den ganzen Tag unter -6°; fehlt: Meridiandurchgang"},
-        {"something new", "something new"},
-    };
-    for (const NoteCase& c : notes) EXPECT_EQ(GermanAlmanacNote(c.almanac, "2020-06-21"), c.shown);
 }
 
 class ZoneEnvironmentTest : public testing::Test {

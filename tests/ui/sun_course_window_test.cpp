@@ -14,11 +14,16 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
 #include "plot/day_chart.h"
+#include "runtime/conversions.h"
+#include "series/almanac.h"
 #include "series/moment.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -148,13 +153,14 @@ TEST_F(SunCourseTest, TheRightClickMenuOfTheReportOffersTheEntry) {
 }
 
 // The events of the window against the CSV of `zenitrix almanac` for the same place,
-// local day and zone: each clock time, the transit altitude, the day length.
+// local day and zone: each clock time, the transit altitude, the azimuths at sunrise and
+// sunset, the day length.
 TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
     struct Case {
         const char* zone;  // as the box lists it
         const char* zone_option;
         const char* day_shown;
-        const char* note_part;  // a part of the German note, or "–"
+        const char* note;  // the German note as the window shows it, "–" for none
         std::vector<const char*> fields;
     };
     const Case cases[] = {
@@ -203,18 +209,31 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
         ASSERT_EQ(run.status, kExitOk) << run.err;
         const std::vector<std::string> lines = Split(run.out, "\r\n");
         ASSERT_GE(lines.size(), 2u);
-        const std::vector<std::string> csv = Split(lines[1], ",");
-        ASSERT_GE(csv.size(), 13u);
-        // CSV columns: date, four dawns, transit, altitude, sunset, three dusks, length.
-        const std::pair<SunCourseWindow::EventRow, int> clock_columns[] = {
-            {SunCourseWindow::kAstronomicalDawn, 1}, {SunCourseWindow::kNauticalDawn, 2},
-            {SunCourseWindow::kCivilDawn, 3},        {SunCourseWindow::kSunrise, 4},
-            {SunCourseWindow::kTransit, 5},          {SunCourseWindow::kSunset, 7},
-            {SunCourseWindow::kCivilDusk, 8},        {SunCourseWindow::kNauticalDusk, 9},
-            {SunCourseWindow::kAstronomicalDusk, 10}};
+        // The CSV's cells by the header's names, so that added columns change nothing here.
+        const std::vector<std::string> header = Split(lines[0], ",");
+        const std::vector<std::string> cells = Split(lines[1], ",");
+        ASSERT_EQ(cells.size(), header.size()) << lines[1];
+        const auto csv = [&](const std::string& name) -> std::string {
+            const auto at = std::find(header.begin(), header.end(), name);
+            if (at == header.end()) {
+                ADD_FAILURE() << "no column " << name << " in " << lines[0];
+                return "";
+            }
+            return cells[static_cast<std::size_t>(at - header.begin())];
+        };
+        const std::pair<SunCourseWindow::EventRow, const char*> clock_columns[] = {
+            {SunCourseWindow::kAstronomicalDawn, "astronomical_dawn"},
+            {SunCourseWindow::kNauticalDawn, "nautical_dawn"},
+            {SunCourseWindow::kCivilDawn, "civil_dawn"},
+            {SunCourseWindow::kSunrise, "sunrise"},
+            {SunCourseWindow::kTransit, "transit"},
+            {SunCourseWindow::kSunset, "sunset"},
+            {SunCourseWindow::kCivilDusk, "civil_dusk"},
+            {SunCourseWindow::kNauticalDusk, "nautical_dusk"},
+            {SunCourseWindow::kAstronomicalDusk, "astronomical_dusk"}};
         for (const auto& [row, column] : clock_columns) {
             const std::string shown = Text(sun->EventValues[row]);
-            const std::string& cell = csv[static_cast<std::size_t>(column)];
+            const std::string cell = csv(column);
             if (cell.empty()) {
                 EXPECT_EQ(shown, "–") << column;
             } else {
@@ -222,17 +241,37 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
                 EXPECT_EQ(shown.substr(0, 8), cell.substr(11, 8)) << column << ": " << cell;
             }
         }
-        std::string altitude = csv[6];
+        std::string altitude = csv("transit_altitude_deg");
         if (!altitude.empty()) {
             altitude.replace(altitude.find('.'), 1, ",");
             EXPECT_NE(
                 Text(sun->EventValues[SunCourseWindow::kTransit]).find("Höhe " + altitude + "°"),
                 std::string::npos);
         }
+        // The azimuths: the window's values are the CSV's (three decimals there), shown
+        // with one decimal and the German comma.
+        ASSERT_TRUE(sun->day().has_value());
+        const AlmanacDayEvents& events = sun->day()->events;
+        const std::tuple<SunCourseWindow::EventRow, const char*, std::optional<double>>
+            azimuth_columns[] = {
+                {SunCourseWindow::kSunrise, "sunrise_azimuth_deg", events.sunrise_azimuth_deg},
+                {SunCourseWindow::kSunset, "sunset_azimuth_deg", events.sunset_azimuth_deg}};
+        for (const auto& [row, column, azimuth_deg] : azimuth_columns) {
+            const std::string shown = Text(sun->EventValues[row]);
+            const std::string cell = csv(column);
+            EXPECT_EQ(azimuth_deg ? AlmanacDegreesText(*azimuth_deg) : "", cell) << column;
+            if (azimuth_deg) {
+                EXPECT_NE(
+                    shown.find(" · Azimut " + FormatReal("%.1f°", *azimuth_deg, GermanFormats())),
+                    std::string::npos)
+                    << column << ": " << shown;
+            } else {
+                EXPECT_EQ(shown, "–") << column;
+            }
+        }
         EXPECT_EQ(Text(sun->EventValues[SunCourseWindow::kDayLength]),
-                  csv[11].empty() ? "–" : csv[11]);
-        EXPECT_NE(Text(sun->EventValues[SunCourseWindow::kNote]).find(c.note_part),
-                  std::string::npos);
+                  csv("day_length").empty() ? "–" : csv("day_length"));
+        EXPECT_EQ(Text(sun->EventValues[SunCourseWindow::kNote]), c.note);
         const std::string& date = c.day_shown;
         EXPECT_EQ(Text(sun->DayTitle).substr(0, 10),
                   date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4));
