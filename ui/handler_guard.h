@@ -26,7 +26,19 @@ inline constexpr char kUnknownErrorMessage[] = "Unbekannter Fehler";
 using HandlerFailure = std::function<void(const std::string& message)>;
 
 namespace handler_guard_detail {
+
 void Report(const HandlerFailure& failed, const char* message) noexcept;
+
+// Calls handler with the signal's arguments where it takes them, else with none.
+template <class Handler, class... Arguments>
+void Call(const Handler& handler, const Arguments&... arguments) {
+    if constexpr (std::is_invocable_v<const Handler&, const Arguments&...>) {
+        handler(arguments...);
+    } else {
+        handler();
+    }
+}
+
 }  // namespace handler_guard_detail
 
 // Runs `handler` as described above. Returns once the handler has ended, normally or by
@@ -53,17 +65,12 @@ QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, cons
                                        Handler handler, HandlerFailure failed) {
     return QObject::connect(
         sender, signal, context,
-        [handler = std::move(handler), failed = std::move(failed)](const auto&... arguments) {
-            RunHandler(
-                [&] {
-                    // A handler may take the signal's arguments or none of them.
-                    if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>) {
-                        handler(arguments...);
-                    } else {
-                        handler();
-                    }
-                },
-                failed);
+        [ handler = std::move(handler), failed = std::move(failed) ](const auto&... arguments)
+        // Constrained, so that Qt's test of how many arguments the functor takes
+        // sees each count it cannot take as such instead of an error.
+        requires(std::is_invocable_v<const Handler&, decltype(arguments)...> ||
+                 std::is_invocable_v<const Handler&>) {
+            RunHandler([&] { handler_guard_detail::Call(handler, arguments...); }, failed);
         });
 }
 

@@ -28,7 +28,7 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 env -u QT_QPA_PLATFORM TZ=UTC LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$work" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-window=$(timeout 20 xdotool search --sync --name '^Galaktische Koordinaten$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --name '^Galaktische Koordinaten$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client area
 
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; }
@@ -57,21 +57,25 @@ for round in $(seq 8); do
   xdotool key Escape
   alive "round $round of dragging"
 done
-click 420 700
+click 420 560
 xdotool type --delay 50 "Notiz"
 sleep 1.2
 alive "typing into the report"
 
 # The report's time, copied through the clipboard (which also shows the window answers),
-# and how many seconds it is behind the clock.
+# and how many seconds it is behind the clock. A loaded machine may take a while to
+# answer the keys, so the copy is tried for up to ten seconds.
 report_time() {
-  click 420 300
-  xdotool key ctrl+a ctrl+c
-  sleep 0.3
   local report shown now h m s
-  report=$(timeout 10 xclip -o -selection clipboard)
-  shown=$(printf '%s\n' "$report" |
-    sed -n 's/^Weltzeit[[:space:]]*\([0-9][0-9]:[0-9][0-9]:[0-9][0-9]\).*/\1/p')
+  for _ in $(seq 20); do
+    click 420 300
+    xdotool key ctrl+a ctrl+c
+    sleep 0.5
+    report=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+    shown=$(printf '%s\n' "$report" |
+      sed -n 's/^Weltzeit[[:space:]]*\([0-9][0-9]:[0-9][0-9]:[0-9][0-9]\).*/\1/p')
+    [ -n "$shown" ] && break
+  done
   if [ -z "$shown" ]; then
     echo "FAILED: no Weltzeit line in the report:" >&2
     printf '%s\n' "$report" >&2
@@ -81,12 +85,16 @@ report_time() {
   IFS=: read -r h m s <<<"$shown"
   echo "$shown $((((now - (10#$h * 3600 + 10#$m * 60 + 10#$s)) % 86400 + 86400) % 86400))"
 }
-read -r first first_late <<<"$(report_time)"
-sleep 2
-read -r second second_late <<<"$(report_time)"
-alive "reading the report"
-# Ticks keep coming: the time moved on, and it is the clock's (a loaded machine may
+read -r first _ <<<"$(report_time)"
+# Ticks keep coming: the time moves on, and it is the clock's (a loaded machine may
 # delay a tick or two).
+second=$first
+for _ in $(seq 10); do
+  sleep 1
+  read -r second second_late <<<"$(report_time)"
+  [ "$second" != "$first" ] && break
+done
+alive "reading the report"
 if [ "$first" = "$second" ] || ((second_late > 10)); then
   echo "FAILED: the report does not follow the clock: $first, then $second ($second_late s behind)"
   exit 1
