@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -189,7 +190,7 @@ TEST_F(SunCourseTest, EventsEqualTheAlmanacCommand) {
         QLineEdit* const edits[] = {window_->Edit1, window_->Edit2, window_->Edit9,
                                     window_->Edit3, window_->Edit4, window_->Edit5,
                                     window_->Edit6, window_->Edit7, window_->Edit8};
-        for (int i = 0; i < 9; ++i) edits[i]->setText(QString::fromUtf8(c.fields[i]));
+        for (std::size_t i = 0; i < 9; ++i) edits[i]->setText(QString::fromUtf8(c.fields[i]));
         window_->SunCourseRequested();
         SunCourseWindow* sun = window_->SunCourse();
         ASSERT_NE(sun, nullptr);
