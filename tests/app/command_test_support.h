@@ -2,6 +2,7 @@
 // German formats with a decimal point, and the pieces for reading CSV text and files.
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,15 @@ inline std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The sanitizers' settings of the test run (their suppressions of the leaks that the
+// libraries behind Qt keep), added to the environment of a program a test starts.
+inline std::vector<std::string> WithSanitizerOptions(std::vector<std::string> env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    return env;
 }
 
 }  // namespace zx::test

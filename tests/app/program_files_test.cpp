@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/command_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace zx {
@@ -40,10 +41,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<in
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    const std::string locale = "LC_ALL=C.UTF-8";
-    const std::string program = "Z=" + kProgram;
-    char* envp[] = {const_cast<char*>(locale.c_str()), const_cast<char*>(program.c_str()),
-                    const_cast<char*>("PATH=/usr/bin:/bin:/usr/sbin:/sbin"), nullptr};
+    const std::vector<std::string> env = test::WithSanitizerOptions(
+        {"LC_ALL=C.UTF-8", "Z=" + kProgram, "PATH=/usr/bin:/bin:/usr/sbin:/sbin"});
+    std::vector<char*> envp;
+    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (const auto& [child, parent] : fds)
@@ -58,7 +60,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<in
     posix_spawnattr_setsigmask(&attributes, &empty);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp);
+    const int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (result != 0) throw std::runtime_error("posix_spawn: " + std::string(strerror(result)));

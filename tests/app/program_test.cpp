@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/command_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace zx {
@@ -329,15 +330,6 @@ TEST(ProgramTest, WithoutAnAnsweringDisplayTheWindowProgramSaysSoAndExits1) {
     close(silent_wayland);
 }
 
-// The sanitizers' settings of the test run (their suppressions of the leaks that the
-// libraries behind Qt keep), passed on to a program that loads Qt.
-std::vector<std::string> WithSanitizerOptions(std::vector<std::string> env) {
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    }
-    return env;
-}
-
 // The window and the charts are a library of their own: a command without a chart maps
 // neither Qt Gui nor Qt Widgets (the dynamic loader lists what it maps under
 // LD_DEBUG=libs), and one with a chart loads the library and draws.
@@ -368,7 +360,7 @@ TEST(ProgramTest, OnlyACommandWithAChartLoadsQt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.chart.empty() ? "" : " --plot"));
         const Ended ended =
-            RunToEnd(c.args, null, WithSanitizerOptions({"LC_ALL=C.UTF-8", "LD_DEBUG=libs"}));
+            RunToEnd(c.args, null, test::WithSanitizerOptions({"LC_ALL=C.UTF-8", "LD_DEBUG=libs"}));
         EXPECT_EQ(ended.status, 0)
             << ended.err.substr(ended.err.size() - std::min<std::size_t>(ended.err.size(), 300));
         ASSERT_NE(ended.err.find("calling init: /"), std::string::npos) << "no LD_DEBUG output";
