@@ -169,11 +169,7 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
     job_options.jobs = DefaultSeriesJobs();
     if (given[kJobsIndex]) {
         const std::optional<int> jobs = ParseJobs(options.jobs);
-        if (!jobs) {
-            return UsageError(context, "--jobs '" + TerminalText(options.jobs) +
-                                           "' is not a whole number from 1 to " +
-                                           std::to_string(kMaxJobs));
-        }
+        if (!jobs) return UsageError(context, JobsProblem(options.jobs));
         job_options.jobs = *jobs;
     }
     if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);

@@ -114,4 +114,9 @@ std::optional<int> ParseJobs(std::string_view text) {
     return static_cast<int>(*jobs);
 }
 
+std::string JobsProblem(std::string_view text) {
+    return "--jobs '" + TerminalText(text) + "' is not a whole number from 1 to " +
+           std::to_string(kMaxJobs);
+}
+
 }  // namespace zx

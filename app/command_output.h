@@ -41,6 +41,8 @@ inline constexpr int kMaxJobs = 256;
 // The number of --jobs: 1 to kMaxJobs, read as every whole number of the command line
 // (ParseWholeNumber). Nothing for any other text.
 std::optional<int> ParseJobs(std::string_view text);
+// Why ParseJobs refuses text, as one line.
+std::string JobsProblem(std::string_view text);
 
 // What is wrong with --output and --plot on the command line, each a path or null when
 // not given: --plot where this build cannot draw or with a name that ends in none of

@@ -217,11 +217,7 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     series_options.jobs = DefaultSeriesJobs();
     if (given[kJobsIndex]) {
         const std::optional<int> jobs = ParseJobs(options.jobs);
-        if (!jobs) {
-            return UsageError(context, "--jobs '" + TerminalText(options.jobs) +
-                                           "' is not a whole number from 1 to " +
-                                           std::to_string(kMaxJobs));
-        }
+        if (!jobs) return UsageError(context, JobsProblem(options.jobs));
         series_options.jobs = *jobs;
     }
     if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);
