@@ -3,7 +3,7 @@
 //
 // The command reads its options, checks the range, the place and the zone and opens its
 // files; the event finder, the day loop, the rows and the chart's data are those of
-// series/almanac*. The Sun is the reference model's (ERFA), interpolated between full
+// almanac/. The Sun is the reference model's (ERFA), interpolated between full
 // evaluations six hours apart. Files appear only when complete, as those of `table`.
 #include <array>
 #include <cmath>
@@ -13,25 +13,25 @@
 #include <ostream>
 #include <string_view>
 
+#include "almanac/almanac.h"
+#include "almanac/almanac_chart.h"
+#include "almanac/almanac_jobs.h"
+#include "almanac/almanac_sun.h"
+#include "almanac/almanac_text.h"
+#include "almanac/tz/time_zone.h"
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
+#include "io/output_file.h"
+#include "io/stop_request.h"
+#include "io/terminal_text.h"
 #include "reference/observer_place.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "runtime/terminal_text.h"
-#include "series/almanac.h"
-#include "series/almanac_chart.h"
-#include "series/almanac_jobs.h"
-#include "series/almanac_sun.h"
-#include "series/almanac_text.h"
-#include "series/moment.h"
-#include "series/output_file.h"
+#include "runtime/moment.h"
 #include "series/series_run.h"
-#include "series/stop_request.h"
-#include "series/time_zone.h"
 
 namespace zx {
 

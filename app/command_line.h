@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_format.h"
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
-#include "series/plot_format.h"
 
 namespace zx {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/terminal_text.h"
+#include "io/terminal_text.h"
 
 namespace zx {
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
-#include "runtime/terminal_text.h"
-#include "series/moment.h"
-#include "series/stop_request.h"
+#include "io/stop_request.h"
+#include "io/terminal_text.h"
+#include "runtime/moment.h"
 
 namespace zx {
 

@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/command_options.h"
-#include "series/output_file.h"
-#include "series/plot_format.h"
+#include "io/output_file.h"
+#include "plot/plot_format.h"
 
 namespace zx {
 

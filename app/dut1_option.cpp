@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "io/terminal_text.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "runtime/terminal_text.h"
 
 namespace zx {
 

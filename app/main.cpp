@@ -14,11 +14,11 @@
 
 #include "app/command_line.h"
 #include "gui/gui_loader.h"
+#include "io/output_file.h"
+#include "io/stop_request.h"
+#include "io/terminal_text.h"
 #include "runtime/float_model.h"
 #include "runtime/locale_formats.h"
-#include "runtime/terminal_text.h"
-#include "series/output_file.h"
-#include "series/stop_request.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // omitted date and time options the clock, as the window does when it opens. The report
 // goes to standard output byte for byte; an unusable input writes the error box's text
 // to standard error (the field text it quotes made safe for a terminal, see
-// runtime/terminal_text.h) and nothing to standard output. With --reference the
+// io/terminal_text.h) and nothing to standard output. With --reference the
 // reference block follows the report; it is computed from the moment and place the run
 // read, and an input the reference cannot take is an input error like any other: one
 // line, no report.
@@ -20,11 +20,11 @@
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
-#include "reference/reference_block.h"
+#include "io/terminal_text.h"
 #include "run/calculation_run.h"
+#include "run/reference_block.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "runtime/terminal_text.h"
 #include "series/run_reference.h"
 
 namespace zx {
@@ -129,8 +129,8 @@ int ReportCommand(const std::vector<std::string>& command_args, CommandContext& 
         RunResult result = RunCalculation(fields, kronos, context.formats);
         report = std::move(result.report);
         if (reference) {
-            report += reference::ReferenceBlock(RunReference(dut1_s).Compute(result.outcome.input),
-                                                context.formats);
+            report +=
+                ReferenceBlock(RunReference(dut1_s).Compute(result.outcome.input), context.formats);
         }
     } catch (const Error& error) {
         *context.err << TerminalMessage(ErrorBoxText(error.what())) << "\n";

@@ -1,9 +1,9 @@
 // `zenitrix table`: one calculation run per moment of a series, written as CSV, and on
 // request a chart of the Sun's altitude.
 //
-// The command reads its options, checks the series and opens its files; the loop, the
-// CSV, the trace of the chart and the files that appear only when complete are those
-// of series/. The place options take the texts, locale rules and defaults of
+// The command reads its options, checks the series and opens its files; the loop and the
+// CSV are those of series/, the trace of the chart of plot/, and the files that appear
+// only when complete of io/. The place options take the texts, locale rules and defaults of
 // `zenitrix report`. Nothing grows with the series but the fixed-size trace.
 #include <algorithm>
 #include <array>
@@ -17,15 +17,15 @@
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
+#include "io/output_file.h"
+#include "io/stop_request.h"
+#include "io/terminal_text.h"
+#include "plot/altitude_trace.h"
 #include "run/field_texts.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "runtime/terminal_text.h"
-#include "series/altitude_trace.h"
-#include "series/moment.h"
-#include "series/output_file.h"
+#include "runtime/moment.h"
 #include "series/series_run.h"
-#include "series/stop_request.h"
 #include "series/table_csv.h"
 
 namespace zx {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "almanac/almanac.h"
+#include "almanac/almanac_jobs.h"
+#include "almanac/almanac_sun.h"
+#include "almanac/tz/time_zone.h"
 #include "reference/observer_place.h"
-#include "series/almanac.h"
-#include "series/almanac_jobs.h"
-#include "series/almanac_sun.h"
-#include "series/moment.h"
-#include "series/time_zone.h"
+#include "runtime/moment.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "run/calculation_run.h"
 #include "runtime/conversions.h"
 #include "runtime/float_model.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace {
 

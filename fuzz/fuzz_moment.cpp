@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "almanac/tz/time_zone.h"
 #include "fuzz/fuzz_support.h"
-#include "series/moment.h"
-#include "series/time_zone.h"
+#include "runtime/moment.h"
 
 namespace {
 

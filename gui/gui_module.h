@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "series/plot_format.h"
+#include "plot/plot_format.h"
 
 namespace zx {
 

@@ -20,7 +20,7 @@
 
 #include "plot/altitude_plot.h"
 #include "plot/chart_parts.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 

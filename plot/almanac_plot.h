@@ -11,8 +11,8 @@
 #include <array>
 #include <string>
 
-#include "series/almanac_chart.h"
-#include "series/plot_format.h"
+#include "almanac/almanac_chart.h"
+#include "plot/plot_format.h"
 
 namespace zx {
 

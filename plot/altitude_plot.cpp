@@ -3,7 +3,7 @@
 // The altitude axis always holds the horizon strictly inside it, so the horizon line is
 // drawn even when the Sun stays above or below it all the time; the area below the
 // horizon is tinted. Time ticks fall on round clock times, days, months or years of the
-// time line of series/moment.h, chosen so that about ten of them span the series; a date
+// time line of runtime/moment.h, chosen so that about ten of them span the series; a date
 // line is added under the first tick and wherever the day (or year) changes.
 //
 // The curve is drawn from the trace's columns: through each column's first sample, its
@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "plot/chart_parts.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 

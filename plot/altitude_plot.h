@@ -10,8 +10,8 @@
 #include <QRgb>
 #include <string>
 
-#include "series/altitude_trace.h"
-#include "series/plot_format.h"
+#include "plot/altitude_trace.h"
+#include "plot/plot_format.h"
 
 namespace zx {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "series/moment.h"
-#include "series/plot_format.h"
+#include "plot/plot_format.h"
+#include "runtime/moment.h"
 
 namespace zx {
 

@@ -27,7 +27,7 @@
 #include "plot/almanac_plot.h"
 #include "plot/altitude_plot.h"
 #include "plot/chart_parts.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "series/sun_course.h"
-#include "series/time_zone.h"
+#include "almanac/sun_course.h"
+#include "almanac/tz/time_zone.h"
 
 namespace zx {
 

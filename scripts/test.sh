@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Zenitrix and runs every test: the format check, the test suite in a GCC build that
+# Builds Zenitrix and runs every test: the format check, the check that no folder includes
+# one after it (scripts/check_layers.sh), the test suite in a GCC build that
 # fails on any compiler warning, the same suite in a Clang build under AddressSanitizer and
 # UndefinedBehaviorSanitizer that fails on any of Clang's warnings, and a short run of each
 # fuzzer.
@@ -45,6 +46,7 @@ run_ctest() {
 }
 
 if bash "$root/scripts/check_format.sh"; then count 1 0; else count 0 1; fi
+if bash "$root/scripts/check_layers.sh"; then count 1 0; else count 0 1; fi
 
 echo "== build (warnings are errors) and test"
 if cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_WERROR=ON >/dev/null &&

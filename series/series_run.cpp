@@ -27,10 +27,10 @@
 #include <optional>
 #include <thread>
 
+#include "io/stop_request.h"
 #include "runtime/float_model.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 #include "series/run_reference.h"
-#include "series/stop_request.h"
 
 namespace zx {
 

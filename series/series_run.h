@@ -6,7 +6,7 @@
 // are read once, before the first run, exactly as every run would read them. The runs
 // take the values path (run/calculation_run.h: no report text), and the reference of a
 // row is computed beside its run, on the same thread. The moments are whole
-// seconds on the time line of series/moment.h: the n-th moment is exactly
+// seconds on the time line of runtime/moment.h: the n-th moment is exactly
 // from + n * step, however long the series.
 //
 // The rows are cut into blocks of consecutive rows. Worker threads take the blocks in

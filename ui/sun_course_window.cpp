@@ -28,7 +28,7 @@
 #include "plot/chart_parts.h"
 #include "runtime/conversions.h"
 #include "runtime/error.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 #include "ui/error_box.h"
 #include "ui/handler_guard.h"
 

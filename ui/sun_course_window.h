@@ -4,7 +4,7 @@
 // It shows the day's events in a chosen time zone, the Sun at the entered moment, a chart
 // of the day and the almanac's chart of the year, and saves the year's table and the day
 // chart. The main window tells it of each run; the window itself keeps only what it
-// shows and computes nothing but through series/sun_course.h.
+// shows and computes nothing but through almanac/sun_course.h.
 #pragma once
 
 #include <QImage>
@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "almanac/sun_course.h"
+#include "almanac/tz/time_zone.h"
 #include "plot/day_chart.h"
 #include "run/field_texts.h"
 #include "runtime/locale_formats.h"
-#include "series/sun_course.h"
-#include "series/time_zone.h"
 
 class QComboBox;
 class QLabel;

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "almanac/almanac_chart.h"
 #include "app/command_line.h"
-#include "series/almanac_chart.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
 

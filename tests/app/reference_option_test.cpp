@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "plot/altitude_trace.h"
 #include "reference/calendar_date.h"
 #include "reference/observer_place.h"
-#include "reference/reference_block.h"
 #include "reference/reference_sky.h"
-#include "series/altitude_trace.h"
-#include "series/moment.h"
+#include "run/reference_block.h"
+#include "runtime/moment.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -109,7 +109,7 @@ TEST(ReportReferenceTest, BlockIsTheReferenceOfTheRunsInput) {
     const CommandRun plain = Report(args, point);
     const CommandRun with = Report(With(args, {"--reference"}), point);
     ASSERT_EQ(with.status, kExitOk) << with.err;
-    const std::string block = reference::ReferenceBlock(
+    const std::string block = ReferenceBlock(
         reference::ComputeReferenceSky({1582, 10, 15, 23, 59, 59},
                                        reference::MakeObserverPlace(-70.4, -24.625, 2635)),
         point);

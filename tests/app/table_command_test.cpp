@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "io/stop_request.h"
+#include "plot/altitude_trace.h"
+#include "plot/plot_format.h"
 #include "run/calculation_run.h"
 #include "runtime/conversions.h"
 #include "runtime/date_time.h"
-#include "series/altitude_trace.h"
-#include "series/moment.h"
-#include "series/plot_format.h"
-#include "series/stop_request.h"
+#include "runtime/moment.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -9,10 +9,10 @@
 #include <QSvgRenderer>
 #include <string>
 
+#include "almanac/almanac.h"
+#include "almanac/almanac_chart.h"
 #include "reference/observer_place.h"
-#include "series/almanac.h"
-#include "series/almanac_chart.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 namespace {

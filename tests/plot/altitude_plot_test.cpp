@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 namespace {

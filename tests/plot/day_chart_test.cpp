@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "series/moment.h"
+#include "runtime/moment.h"
 
 namespace zx {
 namespace {

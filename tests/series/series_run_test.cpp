@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "series/moment.h"
+#include "runtime/moment.h"
 #include "series/run_reference.h"
 #include "series/table_csv.h"
 

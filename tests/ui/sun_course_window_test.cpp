@@ -21,11 +21,11 @@
 #include <tuple>
 #include <vector>
 
+#include "almanac/almanac.h"
 #include "app/command_line.h"
 #include "plot/day_chart.h"
 #include "runtime/conversions.h"
-#include "series/almanac.h"
-#include "series/moment.h"
+#include "runtime/moment.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/window_fixture.h"

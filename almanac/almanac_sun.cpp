@@ -1,0 +1,155 @@
+// ReferenceSun and InterpolatedSun: the Sun's altitude and hour angle for the almanac.
+//
+// Input: a UTC moment (taken as UT1, or UT1 = UTC + dut1 for InterpolatedSun) and the
+// place. Output: topocentric airless altitude and azimuth, degrees, and local apparent
+// hour angle, radians.
+//
+// ReferenceSun is reference::TopocentricSunAt with EarthOrientationAt at every moment.
+// InterpolatedSun computes the same chain at its nodes only (see almanac_sun.h) and the
+// fast part at the moment by hand: the place turned by apparent sidereal time, the
+// vector to the Sun less the place (parallax), diurnal aberration to first order (the
+// place's velocity over c, at most 1.5e-6 rad, so the second order is below 1e-11), then
+// the hour-angle and horizon frames. It is always interpolated, so a day's result does
+// not depend on the moments asked before it. Over 2020 at the equator, 51 N, 70 N and
+// 45 S the two agree within the figures tests/almanac/almanac_test.cpp prints and checks.
+#include "almanac/almanac_sun.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "reference/earth_orientation.h"
+#include "reference/geocentric_sun.h"
+#include "reference/horizontal.h"
+#include "reference/time_scales.h"
+#include "reference/topocentric_sun.h"
+#include "runtime/calendar.h"
+
+namespace zx {
+
+namespace {
+
+constexpr long double kSecondsPerDay = 86400.0L;
+// Earth rotation rate, radians per day of UT1 (IERS Conventions 2010, Table 1.1).
+constexpr double kEarthRotationRadPerDay = 7.292115e-5 * ERFA_DAYSEC;
+constexpr double kEraRadPerDay = ERFA_D2PI * 1.00273781191135448;  // eraEra00's rate
+constexpr double kDegPerRad = ERFA_DR2D;
+constexpr double kLightAuPerDay = ERFA_DAYSEC / ERFA_AULT;  // speed of light, au per day
+constexpr double kMaxHourAngleRateDegPerDay = 361.0;        // see AltitudeRateBoundDegPerS
+constexpr double kMaxDeclinationRateDegPerDay = 0.5;
+// The first day of the moments' time line, 0001-01-01 (Julian): JD 1721423.5.
+constexpr double kJulianDateOfTimeLineStart = reference::JulianDateOfDay(kFirstReportDay).jd1;
+
+}  // namespace
+
+reference::TwoPartJulianDate AlmanacSecondsToJulianDate(AlmanacSeconds utc_s) {
+    const long double day = std::floor(utc_s / kSecondsPerDay);
+    return {kJulianDateOfTimeLineStart + static_cast<double>(day),
+            static_cast<double>((utc_s - day * kSecondsPerDay) / kSecondsPerDay)};
+}
+
+double AltitudeRateBoundDegPerS(double latitude_deg) {
+    const double cos_latitude = std::cos(latitude_deg * (ERFA_DPI / 180.0));
+    return (kMaxHourAngleRateDegPerDay * std::fabs(cos_latitude) + kMaxDeclinationRateDegPerDay) /
+           ERFA_DAYSEC;
+}
+
+SunSample ReferenceSun::At(AlmanacSeconds utc_s) {
+    const reference::EarthOrientation earth = reference::EarthOrientationAt(
+        reference::TimeScalesFromUtc(AlmanacSecondsToJulianDate(utc_s)));
+    const reference::TopocentricSun topo =
+        reference::TopocentricSunAt(earth, reference::GeocentricSunAt(earth), place_);
+    return {topo.horizontal.altitude_deg, topo.horizontal.azimuth_deg, topo.hour_angle_rad};
+}
+
+InterpolatedSun::InterpolatedSun(const reference::ObserverPlace& place, double dut1_s)
+    : place_(place),
+      dut1_s_(dut1_s),
+      sin_latitude_(std::sin(place.latitude_rad)),
+      cos_latitude_(std::cos(place.latitude_rad)),
+      sin_longitude_(std::sin(place.longitude_rad)),
+      cos_longitude_(std::cos(place.longitude_rad)) {}
+
+const InterpolatedSun::Node& InterpolatedSun::NodeAt(std::int64_t index) {
+    Node& node = nodes_[static_cast<std::size_t>(index & static_cast<std::int64_t>(kSlots - 1))];
+    if (node.index == index) return node;
+    const auto utc_s = static_cast<AlmanacSeconds>(index * kNodeSpacingS);
+    reference::TimeScales scales = reference::TimeScalesFromUtc(AlmanacSecondsToJulianDate(utc_s));
+    scales.ut1 = AlmanacSecondsToJulianDate(utc_s + static_cast<AlmanacSeconds>(dut1_s_));
+    const reference::EarthOrientation earth =
+        reference::EarthOrientationAt(scales, reference::NutationModel::kIau2000B);
+    const reference::GeocentricSun sun = reference::GeocentricSunAt(earth);
+    double direction[3];
+    eraS2c(sun.right_ascension_rad, sun.declination_rad, direction);
+    const double era = eraEra00(scales.ut1.jd1, scales.ut1.jd2);
+    node.index = index;
+    node.values = {direction[0], direction[1], direction[2], sun.distance_au,
+                   eraAnpm(earth.gast_rad - era)};
+    node.era_rad = era;
+    ++nodes_computed_;
+    return node;
+}
+
+SunSample InterpolatedSun::At(AlmanacSeconds utc_s) {
+    // The cubic through the nodes at -1, 0, 1, 2 (in node spacings from the one before
+    // the moment), at u in [0, 1).
+    const long double position = utc_s / static_cast<long double>(kNodeSpacingS);
+    const auto before = static_cast<std::int64_t>(std::floor(position));
+    const double u = static_cast<double>(position - static_cast<long double>(before));
+    const std::array<double, 4> weights{-u * (u - 1) * (u - 2) / 6, (u + 1) * (u - 1) * (u - 2) / 2,
+                                        -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
+    std::array<double, kValues> v{};
+    for (int k = 0; k < 4; ++k) {
+        const Node& node = NodeAt(before - 1 + k);
+        for (int i = 0; i < kValues; ++i) {
+            v[static_cast<std::size_t>(i)] +=
+                weights[static_cast<std::size_t>(k)] * node.values[static_cast<std::size_t>(i)];
+        }
+    }
+    // The Earth rotation angle is linear in UT1: that of the node before the moment plus
+    // the rate times the time since.
+    const double since_node_d = static_cast<double>(
+        (utc_s - static_cast<AlmanacSeconds>(before * kNodeSpacingS)) / kSecondsPerDay);
+    const double gast = NodeAt(before).era_rad + kEraRadPerDay * since_node_d + v[4];
+    const double sin_gast = std::sin(gast), cos_gast = std::cos(gast);
+
+    // The place on the true equator and equinox of date, and the Sun from it (parallax),
+    // then diurnal aberration to first order: the place's velocity omega x r over the
+    // speed of light, less its part along the line of sight.
+    const double* r = place_.terrestrial_position_au;
+    const double place_au[3] = {cos_gast * r[0] - sin_gast * r[1],
+                                sin_gast * r[0] + cos_gast * r[1], r[2]};
+    const double scale = v[3] / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = v[static_cast<std::size_t>(i)] * scale - place_au[i];
+    const double p_norm = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const double beta[3] = {-kEarthRotationRadPerDay * place_au[1] / kLightAuPerDay,
+                            kEarthRotationRadPerDay * place_au[0] / kLightAuPerDay, 0.0};
+    double along = 0;
+    for (int i = 0; i < 3; ++i) {
+        p[i] /= p_norm;
+        along += p[i] * beta[i];
+    }
+    for (int i = 0; i < 3; ++i) p[i] += beta[i] - along * p[i];
+
+    // Into the hour-angle frame by local apparent sidereal time (theta = gast +
+    // longitude), then into the horizon: north, east, up.
+    const double sin_theta = sin_gast * cos_longitude_ + cos_gast * sin_longitude_;
+    const double cos_theta = cos_gast * cos_longitude_ - sin_gast * sin_longitude_;
+    const double x = p[0] * cos_theta + p[1] * sin_theta;  // cos(dec) cos(H)
+    const double y = p[0] * sin_theta - p[1] * cos_theta;  // cos(dec) sin(H)
+    const double z = p[2];                                 // sin(dec)
+    const double up = cos_latitude_ * x + sin_latitude_ * z;
+    const double north = cos_latitude_ * z - sin_latitude_ * x;
+    const double east = -y;
+    SunSample sample;
+    sample.hour_angle_rad = std::atan2(y, x);
+    sample.altitude_deg = std::atan2(up, std::sqrt(north * north + east * east)) * kDegPerRad;
+    const double azimuth_deg = std::atan2(east, north) * kDegPerRad;
+    sample.azimuth_deg = azimuth_deg < 0 ? azimuth_deg + 360.0 : azimuth_deg;
+    return sample;
+}
+
+}  // namespace zx

@@ -1,0 +1,103 @@
+// The Sun as the almanac's event finder sees it: topocentric airless altitude and local
+// apparent hour angle at a UTC moment, from the reference model (ERFA).
+//
+// The finder takes any SunEvaluator, so the evaluation can be swapped: ReferenceSun
+// evaluates the whole reference chain at every moment; InterpolatedSun evaluates it
+// only every three days and interpolates between those nodes, which is what makes a
+// year of days fast (see below for how closely the two agree).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "reference/julian_date.h"
+#include "reference/observer_place.h"
+
+namespace zx {
+
+// Moments of the almanac: seconds of the time line of runtime/moment.h (since
+// 0001-01-01 00:00:00 UTC, no leap seconds), with a fraction.
+using AlmanacSeconds = long double;
+
+// The two-part Julian date (UTC) of such a moment: jd1 that of 0 h of the day.
+reference::TwoPartJulianDate AlmanacSecondsToJulianDate(AlmanacSeconds utc_s);
+
+struct SunSample {
+    double altitude_deg = 0;    // topocentric, airless
+    double azimuth_deg = 0;     // from north through east, [0, 360)
+    double hour_angle_rad = 0;  // local apparent hour angle, (-pi, pi], west positive
+};
+
+// The fastest the Sun's topocentric altitude can change at a geodetic latitude, degrees
+// per second. With A the azimuth, q the parallactic angle, H the hour angle and d the
+// declination, d(altitude)/dt = -cos(latitude) sin(A) dH/dt + cos(q) dd/dt, so its size
+// is at most cos(latitude) |dH/dt| + |dd/dt|. |dH/dt| is the Earth's rotation less the
+// Sun's motion in right ascension (0.9 to 1.1 degrees a day), below 360.99 degrees a day;
+// |dd/dt| stays below 0.41 degrees a day. Parallax (8.8") and diurnal aberration (0.3")
+// scale these by less than 1e-4; the bound takes 361 and 0.5 degrees a day.
+double AltitudeRateBoundDegPerS(double latitude_deg);
+
+class SunEvaluator {
+  public:
+    virtual ~SunEvaluator() = default;
+    virtual SunSample At(AlmanacSeconds utc_s) = 0;
+    // AltitudeRateBoundDegPerS at the evaluator's place.
+    virtual double altitude_rate_bound_deg_s() const = 0;
+};
+
+// The full reference chain at every moment (about 60 microseconds each).
+class ReferenceSun final : public SunEvaluator {
+  public:
+    explicit ReferenceSun(const reference::ObserverPlace& place) : place_(place) {}
+    SunSample At(AlmanacSeconds utc_s) override;
+    double altitude_rate_bound_deg_s() const override {
+        return AltitudeRateBoundDegPerS(place_.latitude_deg);
+    }
+
+  private:
+    reference::ObserverPlace place_;
+};
+
+// The reference chain at nodes three days of UTC apart, on a grid fixed to the time line
+// (IAU 2000B nutation there: the almanac rounds to the second, and the 1 mas by which
+// 2000B may differ moves no event by a millisecond), and between them the cubic through
+// the four nodes around the moment of what changes slowly: the Sun's apparent geocentric
+// direction of date (annual aberration in), its distance and the equation of the
+// origins. At the moment itself: the Earth rotation angle from UT1 (UTC + dut1_s), the
+// place turned by apparent sidereal time, parallax and diurnal aberration, and the hour
+// angle, altitude and azimuth. A day's result does not depend on the moments asked
+// before it. How closely it follows ReferenceSun is measured by
+// tests/almanac/almanac_test.cpp.
+class InterpolatedSun final : public SunEvaluator {
+  public:
+    static constexpr std::int64_t kNodeSpacingS = 3 * 86400;
+
+    explicit InterpolatedSun(const reference::ObserverPlace& place, double dut1_s = 0);
+    SunSample At(AlmanacSeconds utc_s) override;
+    double altitude_rate_bound_deg_s() const override {
+        return AltitudeRateBoundDegPerS(place_.latitude_deg);
+    }
+
+    std::int64_t nodes_computed() const { return nodes_computed_; }
+
+  private:
+    static constexpr std::int64_t kNoIndex = INT64_MIN;
+    static constexpr int kValues = 5;  // direction x, y, z; distance, au; equation of origins
+    static constexpr std::size_t kSlots = 8;
+
+    struct Node {
+        std::int64_t index = kNoIndex;  // at index * kNodeSpacingS on the time line
+        std::array<double, kValues> values{};
+        double era_rad = 0;  // Earth rotation angle, eraEra00
+    };
+
+    const Node& NodeAt(std::int64_t index);
+
+    reference::ObserverPlace place_;
+    double dut1_s_ = 0;
+    double sin_latitude_, cos_latitude_, sin_longitude_, cos_longitude_;
+    std::array<Node, kSlots> nodes_{};
+    std::int64_t nodes_computed_ = 0;
+};
+
+}  // namespace zx

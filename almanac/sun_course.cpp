@@ -1,0 +1,239 @@
+// The Sun's day and the Sun now for the window "Sonnenlauf" (see sun_course.h).
+//
+// The events come from the almanac's own loop over one local day, with the interpolated
+// reference Sun that `zenitrix almanac` uses, and the almanac's summary of the day gives
+// the times, the azimuths at sunrise and sunset, the day length and the German note, so
+// the window and the command show the same values. The altitude curves sample the
+// interpolated Sun, refracted with the standard atmosphere, and the report's run at whole
+// seconds.
+#include "almanac/sun_course.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+#include "almanac/almanac_sun.h"
+#include "io/output_file.h"
+#include "reference/calendar_date.h"
+#include "reference/refraction.h"
+#include "run/calculation_run.h"
+#include "runtime/error.h"
+#include "runtime/moment.h"
+#include "series/run_reference.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::size_t kIsoTimeLength = 19;  // "YYYY-MM-DDTHH:MM:SS"
+constexpr std::size_t kIsoDateLength = 10;  // "YYYY-MM-DD"
+constexpr std::string_view kNoTime = "–";
+
+// The first and last date the almanac takes (so every zone's local day and the day
+// after it stay on the time line), as `zenitrix almanac` checks its dates.
+std::int64_t FirstAlmanacDateS() {
+    return kSecondsPerDay;
+}
+std::int64_t LastAlmanacDateS() {
+    return MomentToSeconds({9999, 12, 30, 0, 0, 0});
+}
+
+reference::ObserverPlace PlaceOf(const ObserverInput& input) {
+    return reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m);
+}
+
+// The report's altitude at a UTC second, or NaN where its run fails.
+double ReportAltitudeDeg(ObserverInput input, std::int64_t utc_s) {
+    const UtcMoment m = SecondsToMoment(utc_s);
+    input.year = m.year;
+    input.month = m.month;
+    input.day = m.day;
+    input.hour = m.hour;
+    input.minute = m.minute;
+    input.second = m.second;
+    try {
+        return static_cast<double>(ComputeRun(input, false).printed.sun_altitude_deg);
+    } catch (const Error&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+bool IsTzifFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+void CollectZones(const std::string& directory, const std::string& prefix,
+                  std::vector<std::string>& names) {
+    DIR* const dir = opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        // Zone names start with a capital letter; posix/ and right/ repeat the zones,
+        // "posixrules" and "localtime" are no zones of their own.
+        if (name.empty() || !(name[0] >= 'A' && name[0] <= 'Z')) continue;
+        const std::string path = directory + "/" + name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) continue;
+        const std::string zone = prefix.empty() ? name : prefix + "/" + name;
+        if (S_ISDIR(info.st_mode)) {
+            CollectZones(path, zone, names);
+        } else if (S_ISREG(info.st_mode) && TimeZone::IsWellFormedName(zone) && IsTzifFile(path)) {
+            names.push_back(zone);
+        }
+    }
+    closedir(dir);
+}
+
+// The zone name of a path under the zone directory ("/usr/share/zoneinfo/Europe/Berlin",
+// also through "../usr/share/zoneinfo/…"), or the text itself.
+std::string ZoneNameOfPath(std::string_view path, std::string_view directory) {
+    const std::string marker = std::string(directory.substr(directory.rfind('/') + 1)) + "/";
+    if (const std::size_t at = path.rfind(marker); at != std::string_view::npos) {
+        return std::string(path.substr(at + marker.size()));
+    }
+    return std::string(path);
+}
+
+}  // namespace
+
+SunCourseInput ReadSunCourseInput(const FieldTexts& fields, const LocaleFormats& formats) {
+    SunCourseInput result;
+    result.input = ReadObserverInput(fields, formats);
+    result.outcome = ComputeRun(result.input, false);
+    if (const std::string problem = ReferenceInputProblem(result.input); !problem.empty()) {
+        throw Error(problem);
+    }
+    const ObserverInput& in = result.input;
+    result.moment_s = MomentToSeconds({in.year, in.month, in.day, in.hour, in.minute, in.second});
+    CheckSunCourseDate(result.moment_s - result.moment_s % kSecondsPerDay);
+    return result;
+}
+
+void CheckSunCourseDate(std::int64_t date_s) {
+    if (date_s < FirstAlmanacDateS() || date_s > LastAlmanacDateS()) {
+        throw Error("the almanac takes the dates from 0001-01-02 to 9999-12-30");
+    }
+}
+
+std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone) {
+    const std::int64_t local_s = utc_s + zone.OffsetAt(utc_s);
+    return local_s - local_s % kSecondsPerDay;
+}
+
+SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_date_s,
+                                 const TimeZone& zone) {
+    CheckSunCourseDate(local_date_s);
+    const reference::ObserverPlace place = PlaceOf(input);
+    SunCourseDay result;
+    InterpolatedSun sun(place);
+    RunAlmanac(local_date_s, local_date_s, zone, sun,
+               [&](const AlmanacDay& day, const AlmanacDay& /*next*/) {
+                   result.day = day;
+                   result.events = SummarizeAlmanacDay(day, zone);
+                   return true;
+               });
+    result.start_offset_s = zone.OffsetAt(result.day.start_s);
+
+    const reference::RefractionModel& refraction = reference::StandardRefraction();
+    for (std::int64_t t = result.day.start_s; t <= result.day.end_s; t += kSunCourseSampleStepS) {
+        SunAltitudeSample sample;
+        sample.utc_s = t;
+        sample.airless_deg = sun.At(static_cast<AlmanacSeconds>(t)).altitude_deg;
+        sample.refracted_deg = reference::RefractedAltitudeDeg(sample.airless_deg, refraction);
+        sample.report_deg = ReportAltitudeDeg(input, t);
+        result.samples.push_back(sample);
+    }
+    return result;
+}
+
+SunNow ComputeSunNow(const SunCourseInput& input) {
+    SunNow now;
+    const ObserverInput& in = input.input;
+    now.sky = reference::ComputeReferenceSky(
+        {in.year, in.month, in.day, in.hour, in.minute, static_cast<double>(in.second)},
+        PlaceOf(in));
+    now.report_altitude_deg = input.outcome.printed.sun_altitude_deg;
+    now.report_ra_h = input.outcome.printed.sun_ra_h;
+    return now;
+}
+
+std::string EventTimeText(std::string_view almanac_time, std::string_view row_date) {
+    if (almanac_time.size() < kIsoTimeLength) return std::string(kNoTime);
+    const std::string_view date = almanac_time.substr(0, kIsoDateLength);
+    std::string text(almanac_time.substr(kIsoDateLength + 1, 8));
+    if (date != row_date) {
+        // "DD.MM. " of the other date.
+        text = std::string(date.substr(8, 2)) + "." + std::string(date.substr(5, 2)) + ". " + text;
+    }
+    return text;
+}
+
+SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input,
+                                   int year_number, const TimeZone& zone) {
+    SunCourseYear year;
+    year.year = year_number;
+    const std::int64_t from_s =
+        std::max(MomentToSeconds({year_number, 1, 1, 0, 0, 0}), FirstAlmanacDateS());
+    const std::int64_t to_s =
+        std::min(MomentToSeconds({year_number, 12, 31, 0, 0, 0}), LastAlmanacDateS());
+    year.chart.longitude = fields.longitude;
+    year.chart.latitude = fields.latitude;
+    year.chart.height = fields.height;
+    year.chart.zone = zone.name();
+    year.csv = AlmanacCsvHeader();
+    InterpolatedSun sun(PlaceOf(input));
+    RunAlmanac(from_s, to_s, zone, sun, [&](const AlmanacDay& day, const AlmanacDay& /*next*/) {
+        AppendAlmanacCsvRow(year.csv, MakeAlmanacRow(day, zone));
+        year.chart.days.push_back(MakeAlmanacChartDay(day, zone));
+        return true;
+    });
+    return year;
+}
+
+std::vector<std::string> SystemZoneNames(std::string_view directory) {
+    std::vector<std::string> names;
+    CollectZones(std::string(directory), "", names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) {
+                                   return name == "Factory" || name.rfind("SystemV/", 0) == 0;
+                               }),
+                names.end());
+    return names;
+}
+
+std::string ComputerZoneName(std::string_view directory) {
+    std::string name;
+    if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
+        std::string_view text(tz);
+        if (text.front() == ':') text.remove_prefix(1);
+        name = ZoneNameOfPath(text, directory);
+    } else {
+        std::array<char, 4096> target{};
+        const ssize_t length = readlink("/etc/localtime", target.data(), target.size() - 1);
+        if (length > 0) {
+            name = ZoneNameOfPath(std::string_view(target.data(), static_cast<std::size_t>(length)),
+                                  directory);
+        }
+    }
+    std::string error;
+    if (name.empty() || !TimeZone::Load(name, error, directory)) return "";
+    if (name == "UTC" || name == "Etc/UTC" || name == "UCT" || name == "Etc/UCT") return "";
+    return name;
+}
+
+bool SaveFileBytes(const std::string& path, std::string_view bytes, std::string& error) {
+    OutputFile file;
+    if (!file.Open(path, error) || !file.Write(bytes, error) || !file.Finish(error)) return false;
+    return CommitOutputFiles({&file}, error);
+}
+
+}  // namespace zx

@@ -1,0 +1,112 @@
+// The Sun's day and the Sun now at a place, as the window "Sonnenlauf" shows them: the
+// day's events, azimuths at sunrise and sunset, day length and notes from the almanac
+// (reference model), the altitude over the local day (reference, airless and refracted,
+// beside the report's own), the reference sky of one moment beside the report's values,
+// the year's almanac as CSV and chart, and the system's time zones. Qt-free; ui/ shows
+// it, plot/ draws it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "almanac/almanac.h"
+#include "almanac/almanac_chart.h"
+#include "almanac/tz/time_zone.h"
+#include "reference/observer_place.h"
+#include "reference/reference_sky.h"
+#include "run/field_texts.h"
+#include "run/run_values.h"
+#include "runtime/locale_formats.h"
+
+namespace zx {
+
+// What a successful run of the main window gives the Sun's course: its input, the
+// report's values for it, and the UTC moment on the time line of runtime/moment.h.
+struct SunCourseInput {
+    ObserverInput input;
+    RunOutcome outcome;  // the report's values of the entered moment
+    std::int64_t moment_s = 0;
+};
+
+// Reads the fields as a run does and computes the run's values; checks that the
+// reference takes the place and the moment and that the almanac takes its UTC date.
+// Throws zx::Error with a one-line message otherwise.
+SunCourseInput ReadSunCourseInput(const FieldTexts& fields, const LocaleFormats& formats);
+
+// 00:00 of the local date of the UTC moment in zone, on the time line.
+std::int64_t LocalDateOf(std::int64_t utc_s, const TimeZone& zone);
+
+// Throws zx::Error unless the almanac takes the date (00:00 on the time line): from
+// 0001-01-02 to 9999-12-30, as `zenitrix almanac` does, so that every zone's local day
+// and the day after it stay on the time line.
+void CheckSunCourseDate(std::int64_t date_s);
+
+// One altitude sample of the day chart.
+struct SunAltitudeSample {
+    std::int64_t utc_s = 0;
+    double airless_deg = 0;    // reference, topocentric
+    double refracted_deg = 0;  // reference, standard atmosphere
+    double report_deg = 0;     // the report's altitude; NaN where its run fails
+};
+
+inline constexpr std::int64_t kSunCourseSampleStepS = 300;  // s, between altitude samples
+
+// The local day of a place.
+struct SunCourseDay {
+    AlmanacDay day;  // the almanac's day (local date, its UTC bounds, the events)
+    // The almanac's summary of it: the first crossing of each level, the transit, the
+    // azimuths at sunrise and sunset, the day length and the notes.
+    AlmanacDayEvents events;
+    std::int32_t start_offset_s = 0;         // the zone's offset at the start of the day
+    std::vector<SunAltitudeSample> samples;  // start_s to end_s, every kSunCourseSampleStepS
+};
+
+// The day of the local date (00:00 on the time line) at the place of input; throws as
+// CheckSunCourseDate.
+SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_date_s,
+                                 const TimeZone& zone);
+
+// The reference sky of the entered moment, beside the report's altitude and right
+// ascension.
+struct SunNow {
+    reference::ReferenceSky sky;
+    // As the report prints them: its right ascension runs from 12 h to 36 h.
+    long double report_altitude_deg = 0;
+    double report_ra_h = 0;
+};
+
+SunNow ComputeSunNow(const SunCourseInput& input);
+
+// An almanac time ("2020-03-20T07:01:53+01:00") as the window shows it: "07:01:53", or
+// "21.03. 00:12:05" when it falls on another date than row_date ("2020-03-20"); "–" for
+// an empty text.
+std::string EventTimeText(std::string_view almanac_time, std::string_view row_date);
+
+// The year of the almanac: the CSV `zenitrix almanac --from YEAR-01-01 --to YEAR-12-31`
+// writes (the days CheckSunCourseDate rejects left out), and the year chart's data.
+struct SunCourseYear {
+    int year = 0;
+    std::string csv;
+    AlmanacChartData chart;
+};
+
+SunCourseYear ComputeSunCourseYear(const FieldTexts& fields, const ObserverInput& input, int year,
+                                   const TimeZone& zone);
+
+// The zones of the zone directory (TZif files under well-formed names, without the
+// posix/ and right/ copies), sorted.
+std::vector<std::string> SystemZoneNames(std::string_view directory = kSystemZoneDirectory);
+
+// The computer's zone: TZ (a name, or a path under the zone directory), else the target
+// of /etc/localtime; empty (UT) when neither names a zone.
+std::string ComputerZoneName(std::string_view directory = kSystemZoneDirectory);
+
+// Writes bytes to path through an OutputFile: the old file stays whole until the new
+// one is complete. False with a one-line reason in error.
+bool SaveFileBytes(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace zx
