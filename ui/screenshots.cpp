@@ -1,16 +1,17 @@
-// Renders the window "Sonnenlauf" after the worked example to a PNG file, without a
-// display:
-//   zenitrix_sun_course_screenshot docs/sonnenlauf.png [year.png]
-// The main window's worked example (German formats, 12,97 / 50,98 / 290 m, 20 March 2020
-// 12:00:00 UT, one press of "Berechnung"), then "Sonnenlauf" in the zone Europe/Berlin,
-// with the day chart; a second file gets the year chart. Exit code 1 if a run fails or a
-// file cannot be written.
+// Renders the windows after the worked example to PNG files, without a display:
+//   zenitrix_screenshots docs/zenitrix.png [docs/sonnenlauf.png [year.png]]
+// German formats, longitude 12,97, latitude 50,98, height 290, 20 March 2020 12:00:00 UT,
+// "Kronos" ticked, one press of "Berechnung": the main window goes to the first file.
+// Then "Sonnenlauf" in the zone Europe/Berlin: its day chart goes to the second file,
+// its year chart to the third. Exit code 1 if a run fails or a file cannot be written.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QString>
 #include <QTabWidget>
+#include <QWidget>
 #include <cstdio>
 
 #include "runtime/date_time.h"
@@ -21,9 +22,22 @@
 #include "ui/usidus.h"
 #include "ui/window_style.h"
 
+namespace {
+
+constexpr const char* kProgram = "zenitrix_screenshots";
+
+bool Save(QWidget& widget, const char* file) {
+    QApplication::processEvents();
+    if (widget.grab().save(QString::fromLocal8Bit(file), "PNG")) return true;
+    std::fprintf(stderr, "%s: cannot write %s\n", kProgram, file);
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fputs("usage: zenitrix_sun_course_screenshot OUTPUT.png [YEAR.png]\n", stderr);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s WINDOW.png [SONNENLAUF.png [YEAR.png]]\n", kProgram);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,12 +52,13 @@ int main(int argc, char** argv) {
     german.long_time_pattern = "%H:%M:%S";
 
     zx::Tfsidus fsidus(german);
+    // The first activation fills the date and time fields from this clock.
     const zx::DateTimeValue moment = zx::EncodeDateValue(2020, 3, 20);
     fsidus.SetClock([moment] { return moment; },
                     [moment] { return moment + zx::EncodeTimeValue(12, 0, 0, 0); });
     bool failed = false;
     const auto record = [&failed](const QString& text) {
-        std::fprintf(stderr, "zenitrix_sun_course_screenshot: %s\n", text.toUtf8().constData());
+        std::fprintf(stderr, "%s: %s\n", kProgram, text.toUtf8().constData());
         failed = true;
     };
     fsidus.SetErrorBoxShower(record);
@@ -56,24 +71,21 @@ int main(int argc, char** argv) {
                                 fsidus.Edit3, fsidus.Edit4, fsidus.Edit5,
                                 fsidus.Edit6, fsidus.Edit7, fsidus.Edit8};
     for (int i = 0; i < 9; ++i) edits[i]->setText(QString::fromUtf8(texts[i]));
+    fsidus.CheckBox2->setChecked(true);
+    fsidus.Button1Click();
+    QApplication::processEvents();
+    if (failed || !Save(fsidus, argv[1])) return 1;
+    if (argc == 2) return 0;
+
     fsidus.SunCourseRequested();
     zx::SunCourseWindow* window = fsidus.SunCourse();
     window->SetErrorBoxShower(record);
     window->ZoneBox->setCurrentIndex(window->ZoneBox->findText(QStringLiteral("Europe/Berlin")));
-    fsidus.Button1Click();
     QApplication::processEvents();
-    if (failed) return 1;
-
-    const auto save = [&](const char* file) {
-        QApplication::processEvents();
-        if (window->grab().save(QString::fromLocal8Bit(file), "PNG")) return true;
-        std::fprintf(stderr, "zenitrix_sun_course_screenshot: cannot write %s\n", file);
-        return false;
-    };
-    if (!save(argv[1])) return 1;
-    if (argc == 3) {
+    if (failed || !Save(*window, argv[2])) return 1;
+    if (argc == 4) {
         window->ChartTabs->setCurrentIndex(1);
-        if (!save(argv[2])) return 1;
+        if (!Save(*window, argv[3])) return 1;
     }
     return failed ? 1 : 0;
 }
