@@ -45,6 +45,9 @@ constexpr double kGridStepDeg = 10.0;    // degrees
 constexpr std::int64_t kHourTickStepS = 3 * kSecondsPerHour;
 constexpr qreal kCurveWidthPx = 2.0;
 constexpr qreal kLegendLinePx = 24;  // a legend entry's line and the space after it
+constexpr int kTitlePx = 14;         // the title's font size, as wide as there is room
+constexpr int kLegendPx = 12;        // the legend's font size, the smallest title
+constexpr qreal kTitleMarginPx = 4;  // between the title and the chart's edges
 constexpr qreal kLeftPx = 56, kRightPx = 16, kTopPx = 56, kBottomPx = 40;  // margins
 constexpr int kPdfResolutionDpi = 300;
 
@@ -225,14 +228,24 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
 
     // Title and legend.
     const AlmanacDay& d = day.day;
-    painter.setFont(PixelFont(14, true));
     const QString zone_name =
         zone.name().empty() ? QStringLiteral("UT") : QString::fromStdString(zone.name());
-    painter.drawText(QRectF(bounds.left(), bounds.top() + 4, bounds.width(), 20), Qt::AlignHCenter,
-                     QString::fromUtf8("Sonnenhöhe am ") + DateLine({d.year, d.month, d.day}) +
-                         QStringLiteral(" (") + zone_name + QStringLiteral(")  ·  ") +
-                         QString::fromStdString(data.place));
-    painter.setFont(PixelFont(12));
+    const QString title = QString::fromUtf8("Sonnenhöhe am ") + DateLine({d.year, d.month, d.day}) +
+                          QStringLiteral(" (") + zone_name + QStringLiteral(")  ·  ") +
+                          QString::fromStdString(data.place);
+    // A narrow window gets a smaller title, down to the legend's size, and then an
+    // ellipsis, rather than a title cut off at both edges.
+    const qreal title_width = bounds.width() - 2 * kTitleMarginPx;
+    int title_px = kTitlePx;
+    while (title_px > kLegendPx &&
+           QFontMetricsF(PixelFont(title_px, true)).horizontalAdvance(title) > title_width) {
+        --title_px;
+    }
+    painter.setFont(PixelFont(title_px, true));
+    painter.drawText(
+        QRectF(bounds.left() + kTitleMarginPx, bounds.top() + 4, title_width, 20), Qt::AlignHCenter,
+        painter.fontMetrics().elidedText(title, Qt::ElideRight, static_cast<int>(title_width)));
+    painter.setFont(PixelFont(kLegendPx));
     const std::array<std::pair<const char*, QRgb>, 4> kEntries{{
         {"IAU ohne Refraktion", kDayChartAirlessRgb},
         {"IAU mit Refraktion", kDayChartRefractedRgb},

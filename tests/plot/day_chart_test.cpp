@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "plot/altitude_plot.h"
 #include "runtime/moment.h"
 
 namespace zx {
@@ -95,6 +97,30 @@ TEST_F(DayChartTest, FilesInEachFormatAndNoOther) {
     }
     EXPECT_NE(DayChartFileBytes(data_, "svg").find("Sonnenh"), std::string::npos);
     EXPECT_THROW(DayChartFileBytes(data_, "gif"), std::runtime_error);
+}
+
+// In a narrow window the title shrinks or ends in an ellipsis; it is never cut off at the
+// chart's edges (the margins of its row stay background), and it is still drawn.
+TEST_F(DayChartTest, TheTitleStaysInsideANarrowChart) {
+    EnsurePlotApplication();  // the fonts
+    data_.place = "12,97° / 50,98° / 290 m in einem sehr langen Ortsnamen";
+    for (const int width_px : {1100, 700, 420, 300}) {
+        QImage image(width_px, 500, QImage::Format_RGB32);
+        QPainter painter(&image);
+        DrawDayChart(painter, QRectF(image.rect()), data_);
+        painter.end();
+        const QRgb background = image.pixel(0, 0);
+        int inked = 0;
+        for (int y = 4; y < 24; ++y) {
+            for (int x = 0; x < width_px; ++x) {
+                const bool edge = x < 2 || x >= width_px - 2;
+                if (image.pixel(x, y) == background) continue;
+                EXPECT_FALSE(edge) << "width " << width_px << ": ink at x=" << x << ", y=" << y;
+                ++inked;
+            }
+        }
+        EXPECT_GT(inked, 50) << "width " << width_px << ": no title";
+    }
 }
 
 }  // namespace
