@@ -22,6 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # No homepage: the project has none yet (CPACK_PACKAGE_HOMEPAGE_URL stays unset).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for positional astronomy")
+# No double quotes in the description: CPack writes them into the control file as ";".
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "Zenitrix computes, for a place on Earth and a moment in Universal Time, the\n"
        "Julian date, the sidereal time, the position and distance of the Sun, the\n"
@@ -31,7 +32,16 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "The window is in German and shows the results as a plain-text report. The\n"
        "same report is available on the command line (zenitrix report), and a time\n"
        "series of it can be written as CSV with a chart of the Sun's altitude\n"
-       "(zenitrix table).")
+       "(zenitrix table).\n"
+       "\n"
+       "The report follows a historical low-precision model. The real sky, computed\n"
+       "with the IAU's standard routines (ERFA), is available beside it:\n"
+       "zenitrix report and zenitrix table add it with --reference; the almanac\n"
+       "(zenitrix almanac) writes sunrise, sunset, the Sun's transit and civil,\n"
+       "nautical and astronomical twilight for every day of a period, in a time\n"
+       "zone of the system, as CSV or text, with a chart of the year; and the\n"
+       "window Sonnenlauf shows the day's events, the Sun's altitude over the day\n"
+       "and the Sun at the entered moment.")
 
 # Without dpkg-shlibdeps, CPack would make the package with an empty Depends and say
 # no more than a note; refuse instead.
