@@ -23,6 +23,7 @@
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
+#include "app/place_options.h"
 #include "io/output_file.h"
 #include "io/stop_request.h"
 #include "io/terminal_text.h"
@@ -37,78 +38,79 @@ namespace zx {
 
 namespace {
 
-constexpr std::string_view kAlmanacUsage =
-    "Usage: zenitrix almanac --from DATE --to DATE\n"
-    "                        [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
-    "                        [--zone ZONE] [--output FILE.csv] [--plot FILE.png]\n"
-    "                        [--format csv|text] [--jobs N] [--dut1 SECONDS]\n"
-    "\n"
-    "Computes for every day from --from to --to inclusive the beginning and end of\n"
-    "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
-    "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row),\n"
-    "or with --format text as a table for people (German headings and notes).\n"
-    "Sunrise and sunset: the Sun's centre at -0.8333 degrees; twilights at -6, -12 and\n"
-    "-18 degrees; transit: the Sun on the meridian. Times are rounded to the second.\n"
-    "\n"
-    "  --from, --to DATE    YYYY-MM-DD, from 0001-01-02 to 9999-12-30\n"
-    "  --longitude TEXT     geographic longitude in degrees, east positive (default 12,97)\n"
-    "  --latitude TEXT      geographic latitude in degrees, north positive (default 50,98)\n"
-    "  --height TEXT        height above sea level in metres (default 290)\n"
-    "  --zone ZONE          a time zone of the system's database, such as Europe/Berlin:\n"
-    "                       local days, times with their UTC offset (default: UTC days,\n"
-    "                       times ending in Z)\n"
-    "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the year chart of day, twilight and night into FILE.png;\n"
-    "                       FILE.svg and FILE.pdf get SVG and PDF\n"
-    "  --format csv|text    csv (default): the columns below, times ISO 8601 with their\n"
-    "                       UTC offset; text: one line per day, clock times HH:MM:SS\n"
-    "                       in the zone, degrees with the locale's decimal separator\n"
-    "  --dut1 SECONDS       UT1 - UTC, -0.9 to 0.9 (default 0: UT1 taken as UTC, which\n"
-    "                       moves the events by up to 0.9 s)\n"
-    "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
-    "                       the output is the same for every N\n"
-    "  --help               show this text\n"
-    "\n"
-    "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
-    "locale. At most 100000 days. Files appear only when complete.\n"
-    "Exit status: 0 almanac written, 1 an input could not be used or a file could not be\n"
-    "written (the message goes to standard error), 2 wrong command line.\n";
-
 constexpr std::string_view kCommandName = "zenitrix almanac: ";
 constexpr std::int64_t kMaxDays = 100'000;
 constexpr double kMaxLatitudeDeg = 90.0;
 
-struct AlmanacOptions {
-    std::string from;
-    std::string to;
-    std::string longitude;
-    std::string latitude;
-    std::string height;
-    std::string zone;
-    std::string output;
-    std::string plot;
-    std::string jobs;
-    std::string format;
+constexpr auto kOptions = std::to_array<OptionDefinition>({
+    {.name = "--from", .value = "DATE", .required = true},
+    {.name = "--to",
+     .value = "DATE",
+     .required = true,
+     .help = "YYYY-MM-DD, from 0001-01-02 to 9999-12-30"},
+    OnNewSynopsisLine(kLongitudeOption),
+    kLatitudeOption,
+    kHeightOption,
+    {.name = "--zone",
+     .value = "ZONE",
+     .synopsis_line = true,
+     .help = "a time zone of the system's database, such as Europe/Berlin:\n"
+             "local days, times with their UTC offset (default: UTC days,\n"
+             "times ending in Z)"},
+    {.name = "--output",
+     .value = "FILE.csv",
+     .help = "write the CSV to FILE.csv (default: standard output)"},
+    {.name = "--plot",
+     .value = "FILE.png",
+     .help = "draw the year chart of day, twilight and night into FILE.png;\n"
+             "FILE.svg and FILE.pdf get SVG and PDF"},
+    {.name = "--format",
+     .value = "csv|text",
+     .synopsis_line = true,
+     .help = "csv (default): the columns below, times ISO 8601 with their\n"
+             "UTC offset; text: one line per day, clock times HH:MM:SS\n"
+             "in the zone, degrees with the locale's decimal separator"},
+    {.name = "--jobs",
+     .value = "N",
+     .help = "compute on N threads, 1 to 256 (default: one per processor);\n"
+             "the output is the same for every N"},
+    {.name = "--dut1",
+     .value = "SECONDS",
+     .default_text = DefaultDut1Text,
+     .help = "UT1 - UTC, -0.9 to 0.9 (default {default}: UT1 taken as UTC, which\n"
+             "moves the events by up to 0.9 s)"},
+    kHelpOption,
+});
+
+constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
+    {kExitOk, "almanac written"},
+    {kExitInputError,
+     "an input could not be used or a file could not be written (the message goes to "
+     "standard error)"},
+    {kExitUsage, "wrong command line"},
+    {kExitSignalBase, "ended by signal n"},
+});
+
+constexpr CommandDefinition kDefinition{
+    .name = "almanac",
+    .summary = "write sunrise, sunset and twilight as CSV",
+    .options = kOptions,
+    .exit_statuses = kExitStatuses,
+    .description =
+        "Computes for every day from --from to --to inclusive the beginning and end of\n"
+        "astronomical, nautical and civil twilight, sunrise, sunset and the Sun's transit,\n"
+        "and writes them as one CSV row per day (RFC 4180, UTF-8, CR LF, a header row),\n"
+        "or with --format text as a table for people (German headings and notes).\n"
+        "Sunrise and sunset: the Sun's centre at -0.8333 degrees; twilights at -6, -12 and\n"
+        "-18 degrees; transit: the Sun on the meridian. Times are rounded to the second.\n",
+    .notes =
+        "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
+        "locale. At most 100000 days. Files appear only when complete.\n",
+    .help_column = 23,
 };
 
-constexpr std::array<TextOption<AlmanacOptions>, 10> kTextOptions{{
-    {"--from", &AlmanacOptions::from},
-    {"--to", &AlmanacOptions::to},
-    {"--longitude", &AlmanacOptions::longitude},
-    {"--latitude", &AlmanacOptions::latitude},
-    {"--height", &AlmanacOptions::height},
-    {"--zone", &AlmanacOptions::zone},
-    {"--output", &AlmanacOptions::output},
-    {"--plot", &AlmanacOptions::plot},
-    {"--jobs", &AlmanacOptions::jobs},
-    {"--format", &AlmanacOptions::format},
-}};
-constexpr std::size_t kFromIndex = 0, kToIndex = 1, kLongitudeIndex = 2, kLatitudeIndex = 3,
-                      kHeightIndex = 4, kZoneIndex = 5, kOutputIndex = 6, kPlotIndex = 7,
-                      kJobsIndex = 8, kFormatIndex = 9;
-
 int UsageError(CommandContext& context, std::string_view problem) {
-    return zx::UsageError(context, kCommandName, problem, kAlmanacUsage);
+    return zx::UsageError(context, kCommandName, problem, kDefinition);
 }
 
 int InputError(CommandContext& context, std::string_view problem) {
@@ -135,55 +137,48 @@ std::string DateProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext& context) {
-    AlmanacOptions options;
-    std::array<bool, kTextOptions.size()> given{};
+const CommandDefinition& AlmanacCommandDefinition() {
+    return kDefinition;
+}
 
-    std::string problem;
-    std::vector<std::string> args = command_args;
-    std::optional<std::string> dut1_text;
-    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
-    bool kronos = false;
-    // The options are read before the problem they may set is passed on.
-    const OptionsResult parsed =
-        ParseCommandOptions(args, kTextOptions, options, given, kronos, problem);
+int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context) {
+    CommandOptions options(kOptions);
     if (const std::optional<int> status =
-            OptionsExitStatus(parsed, context, kCommandName, problem, kAlmanacUsage)) {
+            ReadCommandOptions(kDefinition, args, context, kCommandName, options)) {
         return *status;
     }
-    if (kronos) return UsageError(context, "unknown option '--kronos'");
-    const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
-    const std::string* plot_path = given[kPlotIndex] ? &options.plot : nullptr;
-    problem = MissingOptionProblem(kTextOptions, given, {kFromIndex, kToIndex});
-    if (problem.empty()) {
-        problem =
-            FileOptionsProblem(output_path, plot_path, context.render_almanac_plot != nullptr);
-    }
+    const std::string* output_path = options.GivenText("--output");
+    const std::string* plot_path = options.GivenText("--plot");
+    std::string problem =
+        FileOptionsProblem(output_path, plot_path, context.render_almanac_plot != nullptr);
     if (!problem.empty()) return UsageError(context, problem);
-    const bool text_view = given[kFormatIndex] && options.format == "text";
-    if (given[kFormatIndex] && !text_view && options.format != "csv") {
-        return UsageError(
-            context, "--format '" + TerminalText(options.format) + "' is neither csv nor text");
+    const std::string* format = options.GivenText("--format");
+    const bool text_view = format != nullptr && *format == "text";
+    if (format != nullptr && !text_view && *format != "csv") {
+        return UsageError(context,
+                          "--format '" + TerminalText(*format) + "' is neither csv nor text");
     }
     AlmanacJobOptions job_options;
     job_options.jobs = DefaultSeriesJobs();
-    if (given[kJobsIndex]) {
-        const std::optional<int> jobs = ParseJobs(options.jobs);
-        if (!jobs) return UsageError(context, JobsProblem(options.jobs));
+    if (const std::string* jobs_text = options.GivenText("--jobs")) {
+        const std::optional<int> jobs = ParseJobs(*jobs_text);
+        if (!jobs) return UsageError(context, JobsProblem(*jobs_text));
         job_options.jobs = *jobs;
     }
-    if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);
-    if (!given[kLatitudeIndex]) options.latitude = DefaultLatitudeText(context.formats);
-    if (!given[kHeightIndex]) options.height = DefaultHeightText();
+    const std::string& from_text = options.Text("--from");
+    const std::string& to_text = options.Text("--to");
+    const std::string& longitude = options.Text("--longitude");
+    const std::string& latitude = options.Text("--latitude");
+    const std::string& height = options.Text("--height");
 
     // The days.
-    const std::optional<std::int64_t> from_s = ParseDate(options.from);
-    if (!from_s) return InputError(context, DateProblem("--from", options.from));
-    const std::optional<std::int64_t> to_s = ParseDate(options.to);
-    if (!to_s) return InputError(context, DateProblem("--to", options.to));
+    const std::optional<std::int64_t> from_s = ParseDate(from_text);
+    if (!from_s) return InputError(context, DateProblem("--from", from_text));
+    const std::optional<std::int64_t> to_s = ParseDate(to_text);
+    if (!to_s) return InputError(context, DateProblem("--to", to_text));
     if (*to_s < *from_s) {
-        return InputError(context, "--to " + TerminalText(options.to) + " lies before --from " +
-                                       TerminalText(options.from));
+        return InputError(context, "--to " + TerminalText(to_text) + " lies before --from " +
+                                       TerminalText(from_text));
     }
     const std::int64_t days = (*to_s - *from_s) / kSecondsPerDay + 1;
     if (days > kMaxDays) {
@@ -194,9 +189,9 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
     // The place.
     std::array<double, 3> values{};
     const std::array<std::pair<std::string_view, const std::string*>, 3> texts{{
-        {"--longitude", &options.longitude},
-        {"--latitude", &options.latitude},
-        {"--height", &options.height},
+        {"--longitude", &longitude},
+        {"--latitude", &latitude},
+        {"--height", &height},
     }};
     for (std::size_t k = 0; k < texts.size(); ++k) {
         try {
@@ -211,30 +206,25 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
         }
     }
     if (std::fabs(values[1]) > kMaxLatitudeDeg) {
-        return InputError(context, "--latitude '" + TerminalText(options.latitude) +
-                                       "' lies outside -90 to 90 degrees");
+        return InputError(
+            context, "--latitude '" + TerminalText(latitude) + "' lies outside -90 to 90 degrees");
     }
     std::optional<reference::ObserverPlace> place;
     try {
         place = reference::MakeObserverPlace(values[0], values[1], values[2]);
     } catch (const Error&) {
-        return InputError(context,
-                          "--height '" + TerminalText(options.height) + "' cannot be used");
+        return InputError(context, "--height '" + TerminalText(height) + "' cannot be used");
     }
 
-    double dut1_s = 0;
-    if (dut1_text) {
-        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
-        if (!seconds) return InputError(context, problem);
-        dut1_s = *seconds;
-    }
+    const std::optional<double> dut1_s =
+        ParseDut1(options.Text("--dut1"), context.formats, problem);
+    if (!dut1_s) return InputError(context, problem);
 
     // The zone.
     TimeZone zone;
-    if (given[kZoneIndex]) {
+    if (const std::string* zone_name = options.GivenText("--zone")) {
         std::string error;
-        std::optional<TimeZone> loaded =
-            TimeZone::Load(options.zone, error, context.zone_directory);
+        std::optional<TimeZone> loaded = TimeZone::Load(*zone_name, error, context.zone_directory);
         if (!loaded) return InputError(context, error);
         zone = std::move(*loaded);
     }
@@ -253,17 +243,17 @@ int AlmanacCommand(const std::vector<std::string>& command_args, CommandContext&
     OutputSink sink(files.csv(), context.out);
     sink.buffer() = text_view ? AlmanacTextHeader() : AlmanacCsvHeader();
     std::optional<AlmanacChartData> chart;
-    if (given[kPlotIndex]) {
+    if (plot_path != nullptr) {
         chart.emplace();
-        chart->longitude = options.longitude;
-        chart->latitude = options.latitude;
-        chart->height = options.height;
+        chart->longitude = longitude;
+        chart->latitude = latitude;
+        chart->height = height;
         chart->zone = zone.name();
         chart->days.reserve(static_cast<std::size_t>(days));
     }
 
     const AlmanacSunMaker make_sun = [&] {
-        return std::make_unique<InterpolatedSun>(*place, dut1_s);
+        return std::make_unique<InterpolatedSun>(*place, *dut1_s);
     };
     const bool with_chart = chart.has_value();
     bool complete = RunAlmanacJobs(

@@ -15,6 +15,7 @@ namespace zx {
 
 struct AltitudePlotData;
 struct AlmanacChartData;
+struct CommandDefinition;
 
 // What a command needs from outside, so that tests can replace each part.
 struct CommandContext {
@@ -45,7 +46,7 @@ struct CommandContext {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitInputError = 1;    // the input could not be used
 inline constexpr int kExitUsage = 2;         // the command line itself is wrong
-inline constexpr int kExitSignalBase = 128;  // + n: `zenitrix table` stopped by signal n
+inline constexpr int kExitSignalBase = 128;  // + n: `table` or `almanac` stopped by signal n
 
 // `zenitrix report [options]`; args are the words after "report".
 int ReportCommand(const std::vector<std::string>& args, CommandContext& context);
@@ -56,5 +57,11 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context);
 // `zenitrix almanac [options]`: sunrise, sunset, twilight and transit for each day of a
 // range as CSV; args are the words after "almanac".
 int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context);
+
+// Each command's options and exit statuses as it declares them (app/command_options.h):
+// what it accepts, what its --help lists, what the man page must name.
+const CommandDefinition& ReportCommandDefinition();
+const CommandDefinition& TableCommandDefinition();
+const CommandDefinition& AlmanacCommandDefinition();
 
 }  // namespace zx

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "io/stop_request.h"
@@ -12,21 +13,116 @@
 
 namespace zx {
 
+namespace {
+
+// The width of a terminal, to which the exit statuses are wrapped.
+constexpr std::size_t kLineWidth = 80;
+
+// The usage text's synopsis of option k: "--name TEXT", in brackets when it may be left
+// out; an option that needs it and follows it goes inside its brackets.
+std::string SynopsisItem(std::span<const OptionDefinition> options, std::size_t k) {
+    const OptionDefinition& option = options[k];
+    std::string item(option.name);
+    if (!option.value.empty()) item += " " + std::string(option.value);
+    if (k + 1 < options.size() && options[k + 1].needs == option.name) {
+        item += " " + SynopsisItem(options, k + 1);
+    }
+    return option.required ? item : "[" + item + "]";
+}
+
+// Whether option k appears inside the brackets of the option before it.
+bool InsideTheOneBefore(std::span<const OptionDefinition> options, std::size_t k) {
+    return k > 0 && !options[k].needs.empty() && options[k].needs == options[k - 1].name;
+}
+
+std::string ReplaceDefault(std::string_view help, const OptionDefinition& option,
+                           const LocaleFormats& formats) {
+    constexpr std::string_view kMark = "{default}";
+    std::string text(help);
+    if (option.default_text == nullptr) return text;
+    for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
+        text.replace(at, kMark.size(), option.default_text(formats));
+    }
+    return text;
+}
+
+// "Exit status: 0 report written, 1 ..., 2 wrong command line.", wrapped.
+std::string ExitStatusParagraph(std::span<const ExitStatusDefinition> statuses) {
+    std::string sentence = "Exit status:";
+    for (std::size_t k = 0; k < statuses.size(); ++k) {
+        sentence += " " + ExitStatusText(statuses[k].status) + " " +
+                    std::string(statuses[k].meaning) + (k + 1 < statuses.size() ? "," : ".");
+    }
+    std::string text, line;
+    for (std::size_t start = 0; start < sentence.size();) {
+        std::size_t end = sentence.find(' ', start);
+        if (end == std::string::npos) end = sentence.size();
+        const std::string_view word = std::string_view(sentence).substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        start = end + 1;
+    }
+    return text + line + "\n";
+}
+
+}  // namespace
+
+std::string UsageText(const CommandDefinition& definition, const LocaleFormats& formats) {
+    const std::span<const OptionDefinition> options = definition.options;
+    std::string text = "Usage: zenitrix " + std::string(definition.name);
+    const std::string indent(text.size() + 1, ' ');
+    bool first = true;
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        if (options[k].name == kHelpOptionName || InsideTheOneBefore(options, k)) continue;
+        text += options[k].synopsis_line && !first ? "\n" + indent : " ";
+        text += SynopsisItem(options, k);
+        first = false;
+    }
+    text += "\n\n" + std::string(definition.description) + "\n";
+
+    std::string names;
+    for (const OptionDefinition& option : options) {
+        names += (names.empty() ? "" : ", ") + std::string(option.name);
+        if (option.help.empty()) continue;
+        std::string label = "  " + names;
+        if (!option.value.empty()) label += " " + std::string(option.value);
+        names.clear();
+        const std::string help = ReplaceDefault(option.help, option, formats);
+        const std::string margin(definition.help_column, ' ');
+        text += label.size() + 2 <= definition.help_column
+                    ? label + std::string(definition.help_column - label.size(), ' ')
+                    : label + "\n" + margin;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = help.find('\n', start);
+            text += help.substr(start, end - start) + "\n";
+            if (end == std::string::npos) break;
+            start = end + 1;
+            text += margin;
+        }
+    }
+    return text + "\n" + std::string(definition.notes) +
+           ExitStatusParagraph(definition.exit_statuses);
+}
+
 int UsageError(CommandContext& context, std::string_view command, std::string_view problem,
-               std::string_view usage) {
-    *context.err << command << problem << "\n\n" << usage;
+               const CommandDefinition& definition) {
+    *context.err << command << problem << "\n\n" << UsageText(definition, context.formats);
     return kExitUsage;
 }
 
-std::optional<int> OptionsExitStatus(OptionsResult result, CommandContext& context,
-                                     std::string_view command, std::string_view problem,
-                                     std::string_view usage) {
-    switch (result) {
+std::optional<int> ReadCommandOptions(const CommandDefinition& definition,
+                                      const std::vector<std::string>& args, CommandContext& context,
+                                      std::string_view command, CommandOptions& options) {
+    std::string problem;
+    switch (options.Parse(args, context.formats, problem)) {
         case OptionsResult::kHelp:
-            *context.out << usage;
+            *context.out << UsageText(definition, context.formats);
             return kExitOk;
         case OptionsResult::kUsageError:
-            return UsageError(context, command, problem, usage);
+            return UsageError(context, command, problem, definition);
         case OptionsResult::kParsed:
             break;
     }

@@ -1,12 +1,13 @@
-// What the commands share beyond their option loop: the one-line messages and exit
-// statuses, and the closing of `table` and `almanac`, whose CSV file and chart file
-// appear only when both are complete.
+// What the commands share beyond their option loop: the usage text made from a command's
+// table, the one-line messages and exit statuses, and the closing of `table` and
+// `almanac`, whose CSV file and chart file appear only when both are complete.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/command_options.h"
@@ -15,16 +16,22 @@
 
 namespace zx {
 
+// The usage text of a command, which --help shows: the synopsis and the option list made
+// from its table, the defaults written as formats write them, its prose, and its exit
+// statuses.
+std::string UsageText(const CommandDefinition& definition, const LocaleFormats& formats);
+
 // Writes "<command><problem>", an empty line and the usage text to standard error;
 // returns kExitUsage. command is the messages' opening, such as "zenitrix table: ".
 int UsageError(CommandContext& context, std::string_view command, std::string_view problem,
-               std::string_view usage);
+               const CommandDefinition& definition);
 
-// The exit status of --help (the usage text written to standard output) or of a wrong
-// command line; none when the options were parsed.
-std::optional<int> OptionsExitStatus(OptionsResult result, CommandContext& context,
-                                     std::string_view command, std::string_view problem,
-                                     std::string_view usage);
+// Reads args into options (CommandOptions::Parse) and returns the exit status of --help
+// (the usage text written to standard output) or of a wrong command line (UsageError);
+// none when the options were read.
+std::optional<int> ReadCommandOptions(const CommandDefinition& definition,
+                                      const std::vector<std::string>& args, CommandContext& context,
+                                      std::string_view command, CommandOptions& options);
 
 // Writes "<command><problem>" as one line to standard error; returns kExitInputError.
 int InputError(CommandContext& context, std::string_view command, std::string_view problem);

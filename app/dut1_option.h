@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/locale_formats.h"
 
@@ -14,10 +13,8 @@ namespace zx {
 
 inline constexpr double kMaxDut1S = 0.9;  // seconds
 
-// Takes every "--dut1 TEXT" and "--dut1=TEXT" out of args (the last one counts) into
-// text. False, with problem set, when --dut1 is the last argument and has no text.
-bool TakeDut1Option(std::vector<std::string>& args, std::optional<std::string>& text,
-                    std::string& problem);
+// The text of --dut1 when it is not given: "0", UT1 taken as UTC.
+std::string DefaultDut1Text(const LocaleFormats& formats);
 
 // The seconds of text, read as the place texts are (the locale's decimal separator),
 // from -0.9 to 0.9; no value, with problem set, otherwise.

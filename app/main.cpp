@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "gui/gui_loader.h"
 #include "io/output_file.h"
 #include "io/stop_request.h"
@@ -24,21 +27,14 @@ namespace {
 
 constexpr std::string_view kVersionText = "zenitrix " ZX_VERSION "\n";
 
-constexpr std::string_view kHelpText =
-    "Usage: zenitrix                  open the window\n"
-    "       zenitrix report [OPTION]  write one report to standard output\n"
-    "       zenitrix table [OPTION]   write a series of reports as CSV, and a chart\n"
-    "       zenitrix almanac [OPTION] write sunrise, sunset and twilight as CSV\n"
-    "       zenitrix --version        show the version\n"
-    "       zenitrix --help           show this text\n"
-    "\n"
-    "Zenitrix computes, for a place on Earth and a moment in Universal Time, the\n"
-    "Julian date, the sidereal time, the Sun's position and distance, and the place\n"
-    "seen from the Sun in equatorial, galactic and ecliptic coordinates.\n"
-    "\n"
-    "'zenitrix report --help', 'zenitrix table --help' and 'zenitrix almanac --help'\n"
-    "list the options; 'man zenitrix' describes the window, the commands and the\n"
-    "locale rules.\n";
+// The commands, in the order the program's --help lists them.
+struct Command {
+    const zx::CommandDefinition& (*definition)();
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// The program's --help: one line per command, from the commands' own declarations.
+std::string HelpText();
 
 // A standard descriptor that is closed would be taken by the next file the program
 // opens, and the output meant for it would land in that file. Each closed one gets
@@ -53,7 +49,7 @@ void KeepStandardDescriptorsOpen() {
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "zenitrix: " << problem << "\n\n" << kHelpText;
+    err << "zenitrix: " << problem << "\n\n" << HelpText();
     return zx::kExitUsage;
 }
 
@@ -77,6 +73,64 @@ int RunWindow(int argc, char** argv) {
     return module->run_window(argc, argv);
 }
 
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
+    return zx::ReportCommand(args, context);
+}
+
+int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
+    context.err_is_terminal = isatty(STDERR_FILENO) == 1;
+    context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
+    context.render_altitude_plot = zx::ModuleAltitudePlotBytes;
+    context.prepare_plot = PrepareCharts;
+    return zx::TableCommand(args, context);
+}
+
+int RunAlmanac(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
+    context.render_almanac_plot = zx::ModuleAlmanacPlotBytes;
+    context.prepare_plot = PrepareCharts;
+    return zx::AlmanacCommand(args, context);
+}
+
+constexpr std::array<Command, 3> kCommands{{
+    {zx::ReportCommandDefinition, RunReport},
+    {zx::TableCommandDefinition, RunTable},
+    {zx::AlmanacCommandDefinition, RunAlmanac},
+}};
+
+std::string HelpText() {
+    // The column of the lines' explanations.
+    constexpr std::size_t kColumn = 33;
+    const auto line = [](std::string_view opening, const std::string& usage,
+                         std::string_view meaning) {
+        std::string text = std::string(opening) + usage;
+        text += std::string(kColumn - std::min(kColumn - 1, text.size()), ' ');
+        return text + std::string(meaning) + "\n";
+    };
+    std::string text = line("Usage: ", "zenitrix", "open the window");
+    std::string helps;
+    for (std::size_t k = 0; k < kCommands.size(); ++k) {
+        const zx::CommandDefinition& definition = kCommands[k].definition();
+        const std::string name = "zenitrix " + std::string(definition.name);
+        text += line("       ", name + " [OPTION]", definition.summary);
+        helps += (k == 0 ? "'" : k + 1 < kCommands.size() ? ", '" : " and '") + name + " --help'";
+    }
+    text += line("       ", "zenitrix --version", "show the version");
+    text += line("       ", "zenitrix --help", "show this text");
+    return text +
+           "\n"
+           "Zenitrix computes, for a place on Earth and a moment in Universal Time, the\n"
+           "Julian date, the sidereal time, the Sun's position and distance, and the place\n"
+           "seen from the Sun in equatorial, galactic and ecliptic coordinates.\n"
+           "\n" +
+           helps +
+           "\n"
+           "list the options; 'man zenitrix' describes the window, the commands and the\n"
+           "locale rules.\n";
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string_view command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -85,26 +139,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, "unexpected argument '" + zx::TerminalText(rest[0]) +
                                        "' after " + std::string(command));
         }
-        out << (command == "--version" ? kVersionText : kHelpText);
+        if (command == "--version") {
+            out << kVersionText;
+        } else {
+            out << HelpText();
+        }
         return zx::kExitOk;
     }
-    if (command == "report") {
-        zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        return zx::ReportCommand(rest, context);
-    }
-    if (command == "table") {
-        zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.err_is_terminal = isatty(STDERR_FILENO) == 1;
-        context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-        context.render_altitude_plot = zx::ModuleAltitudePlotBytes;
-        context.prepare_plot = PrepareCharts;
-        return zx::TableCommand(rest, context);
-    }
-    if (command == "almanac") {
-        zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.render_almanac_plot = zx::ModuleAlmanacPlotBytes;
-        context.prepare_plot = PrepareCharts;
-        return zx::AlmanacCommand(rest, context);
+    for (const Command& entry : kCommands) {
+        if (command == entry.definition().name) return entry.run(rest, out, err);
     }
     return UsageError(err, "unknown command '" + zx::TerminalText(command) + "'");
 }

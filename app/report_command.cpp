@@ -20,6 +20,7 @@
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
+#include "app/place_options.h"
 #include "io/terminal_text.h"
 #include "run/calculation_run.h"
 #include "run/reference_block.h"
@@ -31,38 +32,60 @@ namespace zx {
 
 namespace {
 
-// {longitude}, {latitude} and {height} stand for the default texts (WithDefaultTexts).
-constexpr std::string_view kReportUsage =
-    "Usage: zenitrix report [--longitude TEXT] [--latitude TEXT] [--height TEXT]\n"
-    "                       [--day TEXT] [--month TEXT] [--year TEXT]\n"
-    "                       [--hour TEXT] [--minute TEXT] [--second TEXT] [--kronos]\n"
-    "                       [--reference [--dut1 SECONDS]]\n"
-    "\n"
-    "Computes one report, as the button \"Berechnung\" does, and writes it to standard\n"
-    "output (UTF-8, every line ending in CR LF).\n"
-    "\n"
-    "  --longitude TEXT  geographic longitude in degrees, east positive (default {longitude})\n"
-    "  --latitude TEXT   geographic latitude in degrees, north positive (default {latitude})\n"
-    "  --height TEXT     height above sea level in metres (default {height})\n"
-    "  --day, --month, --year, --hour, --minute, --second TEXT\n"
-    "                    the moment in Universal Time, whole numbers (default: the\n"
-    "                    computer's clock, as the window fills them)\n"
-    "  --kronos          append the fixed point Kronos\n"
-    "  --reference       append, after an empty line, the block \"Referenz (IAU, ERFA)\":\n"
-    "                    sidereal times and the Sun as the IAU's standard routines (ERFA)\n"
-    "                    compute them for the same moment and place. A place the\n"
-    "                    reference cannot take (latitude beyond +-90, height outside\n"
-    "                    -12000 m to 10000 km) is an input error: one line, exit 1\n"
-    "  --dut1 SECONDS    UT1 - UTC for the reference, -0.9 to 0.9 (default 0: UT1 taken\n"
-    "                    as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time off)\n"
-    "  --help            show this text\n"
-    "\n"
-    "Numbers are read with the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
-    "LANG), as in the window: under de_DE.UTF-8 write 12,97, under en_US.UTF-8 12.97.\n"
-    "Exit status: 0 report written, 1 an input could not be used (the message goes to\n"
-    "standard error), 2 wrong command line.\n";
+constexpr std::string_view kCommandName = "zenitrix report: ";
 
-constexpr std::array<TextOption<FieldTexts>, 9> kTextOptions{{
+constexpr auto kOptions = std::to_array<OptionDefinition>({
+    kLongitudeOption,
+    kLatitudeOption,
+    kHeightOption,
+    {.name = "--day", .value = "TEXT", .synopsis_line = true},
+    {.name = "--month", .value = "TEXT"},
+    {.name = "--year", .value = "TEXT"},
+    {.name = "--hour", .value = "TEXT", .synopsis_line = true},
+    {.name = "--minute", .value = "TEXT"},
+    {.name = "--second",
+     .value = "TEXT",
+     .help = "the moment in Universal Time, whole numbers (default: the\n"
+             "computer's clock, as the window fills them)"},
+    {.name = "--kronos", .help = "append the fixed point Kronos"},
+    {.name = "--reference",
+     .synopsis_line = true,
+     .help = "append, after an empty line, the block \"Referenz (IAU, ERFA)\":\n"
+             "sidereal times and the Sun as the IAU's standard routines (ERFA)\n"
+             "compute them for the same moment and place. A place the\n"
+             "reference cannot take (latitude beyond +-90, height outside\n"
+             "-12000 m to 10000 km) is an input error: one line, exit 1"},
+    {.name = "--dut1",
+     .value = "SECONDS",
+     .default_text = DefaultDut1Text,
+     .needs = "--reference",
+     .help = "UT1 - UTC for the reference, -0.9 to 0.9 (default {default}: UT1 taken\n"
+             "as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time off)"},
+    kHelpOption,
+});
+
+constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
+    {kExitOk, "report written"},
+    {kExitInputError, "an input could not be used (the message goes to standard error)"},
+    {kExitUsage, "wrong command line"},
+});
+
+constexpr CommandDefinition kDefinition{
+    .name = "report",
+    .summary = "write one report to standard output",
+    .options = kOptions,
+    .exit_statuses = kExitStatuses,
+    .description =
+        "Computes one report, as the button \"Berechnung\" does, and writes it to standard\n"
+        "output (UTF-8, every line ending in CR LF).\n",
+    .notes =
+        "Numbers are read with the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
+        "LANG), as in the window: under de_DE.UTF-8 write 12,97, under en_US.UTF-8 12.97.\n",
+    .help_column = 20,
+};
+
+// The field each option fills.
+constexpr std::array<std::pair<std::string_view, std::string FieldTexts::*>, 9> kFields{{
     {"--longitude", &FieldTexts::longitude},
     {"--latitude", &FieldTexts::latitude},
     {"--height", &FieldTexts::height},
@@ -74,63 +97,50 @@ constexpr std::array<TextOption<FieldTexts>, 9> kTextOptions{{
     {"--second", &FieldTexts::second},
 }};
 
-// The date and time options not given, as the window fills its fields from the clock.
-void FillFromClock(FieldTexts& fields, const std::array<bool, 9>& given, DateTimeValue now) {
-    FieldTexts clock;
-    SetDateTimeTexts(clock, SplitDate(now), SplitTime(now));
-    for (std::size_t index = 3; index < given.size(); ++index) {
-        if (!given[index]) fields.*kTextOptions[index].field = clock.*kTextOptions[index].field;
+// The fields of the options; the date and time options not given as the window fills
+// its fields from the clock, all from one reading.
+FieldTexts ReadFields(const CommandOptions& options, const CommandContext& context) {
+    FieldTexts fields;
+    std::optional<FieldTexts> clock;
+    for (const auto& [name, field] : kFields) {
+        // Only the place options have default texts.
+        const bool from_clock = !options.Given(name) && options.Text(name).empty();
+        if (from_clock && !clock) {
+            const DateTimeValue now = context.clock_now();
+            clock.emplace();
+            SetDateTimeTexts(*clock, SplitDate(now), SplitTime(now));
+        }
+        fields.*field = from_clock ? (*clock).*field : options.Text(name);
     }
+    return fields;
 }
 
 }  // namespace
 
-int ReportCommand(const std::vector<std::string>& command_args, CommandContext& context) {
-    FieldTexts fields;
-    std::array<bool, 9> given{};
-    bool kronos = false;
-    bool reference = false;
+const CommandDefinition& ReportCommandDefinition() {
+    return kDefinition;
+}
 
-    // The options are read before the problem they may set is passed on.
-    std::string problem;
-    std::vector<std::string> args = command_args;
-    std::optional<std::string> dut1_text;
-    if (!TakeDut1Option(args, dut1_text, problem)) {
-        return UsageError(context, "zenitrix report: ", problem,
-                          WithDefaultTexts(kReportUsage, context.formats));
-    }
-    const OptionsResult parsed =
-        ParseCommandOptions(args, kTextOptions, fields, given, kronos, problem, &reference);
+int ReportCommand(const std::vector<std::string>& args, CommandContext& context) {
+    CommandOptions options(kOptions);
     if (const std::optional<int> status =
-            OptionsExitStatus(parsed, context, "zenitrix report: ", problem,
-                              WithDefaultTexts(kReportUsage, context.formats))) {
+            ReadCommandOptions(kDefinition, args, context, kCommandName, options)) {
         return *status;
     }
-    if (dut1_text && !reference) {
-        return UsageError(context, "zenitrix report: ", "--dut1 needs --reference",
-                          WithDefaultTexts(kReportUsage, context.formats));
-    }
-    double dut1_s = 0;
-    if (dut1_text) {
-        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
-        if (!seconds) return InputError(context, "zenitrix report: ", problem);
-        dut1_s = *seconds;
-    }
-
-    if (!given[0]) fields.longitude = DefaultLongitudeText(context.formats);
-    if (!given[1]) fields.latitude = DefaultLatitudeText(context.formats);
-    if (!given[2]) fields.height = DefaultHeightText();
-    if (!std::all_of(given.begin() + 3, given.end(), [](bool g) { return g; })) {
-        FillFromClock(fields, given, context.clock_now());
-    }
+    std::string problem;
+    const std::optional<double> dut1_s =
+        ParseDut1(options.Text("--dut1"), context.formats, problem);
+    if (!dut1_s) return InputError(context, kCommandName, problem);
+    const bool reference = options.Given("--reference");
+    const FieldTexts fields = ReadFields(options, context);
 
     std::string report;
     try {
-        RunResult result = RunCalculation(fields, kronos, context.formats);
+        RunResult result = RunCalculation(fields, options.Given("--kronos"), context.formats);
         report = std::move(result.report);
         if (reference) {
-            report +=
-                ReferenceBlock(RunReference(dut1_s).Compute(result.outcome.input), context.formats);
+            report += ReferenceBlock(RunReference(*dut1_s).Compute(result.outcome.input),
+                                     context.formats);
         }
     } catch (const Error& error) {
         *context.err << TerminalMessage(ErrorBoxText(error.what())) << "\n";

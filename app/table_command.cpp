@@ -17,6 +17,7 @@
 #include "app/command_options.h"
 #include "app/command_output.h"
 #include "app/dut1_option.h"
+#include "app/place_options.h"
 #include "io/output_file.h"
 #include "io/stop_request.h"
 #include "io/terminal_text.h"
@@ -32,91 +33,91 @@ namespace zx {
 
 namespace {
 
-// {longitude}, {latitude} and {height} stand for the default texts (WithDefaultTexts).
-constexpr std::string_view kTableUsage =
-    "Usage: zenitrix table --from MOMENT --to MOMENT --step STEP\n"
-    "                      [--longitude TEXT] [--latitude TEXT] [--height TEXT] [--kronos]\n"
-    "                      [--reference [--dut1 SECONDS]] [--output FILE.csv]\n"
-    "                      [--plot FILE.png] [--jobs N]\n"
-    "\n"
-    "Computes one report for every moment from --from to --to inclusive, every --step,\n"
-    "and writes the numbers of each report as one CSV row (RFC 4180, UTF-8, CR LF, a\n"
-    "header row, \".\" as decimal point, every number with the fewest digits that read\n"
-    "back to the same double).\n"
-    "\n"
-    "  --from, --to MOMENT  Universal Time as YYYY-MM-DD HH:MM:SS (also with T between\n"
-    "                       date and time, and with a closing Z), years 1 to 9999 of\n"
-    "                       the report's calendar (see below)\n"
-    "  --step STEP          a positive whole number and a unit: s, m, h or d (10m)\n"
-    "  --longitude TEXT     geographic longitude in degrees, east positive (default {longitude})\n"
-    "  --latitude TEXT      geographic latitude in degrees, north positive (default {latitude})\n"
-    "  --height TEXT        height above sea level in metres (default {height})\n"
-    "  --kronos             add the columns of the fixed point Kronos\n"
-    "  --reference          add the Sun and sidereal time as the IAU's standard routines\n"
-    "                       (ERFA) compute them: columns iau_gmst_h, iau_lmst_h, iau_last_h,\n"
-    "                       iau_ra_h, iau_dec_deg, iau_distance_au, iau_altitude_deg,\n"
-    "                       iau_refracted_altitude_deg, iau_azimuth_deg,\n"
-    "                       iau_ecliptic_longitude_deg, iau_ecliptic_latitude_deg,\n"
-    "                       iau_galactic_longitude_deg, iau_galactic_latitude_deg; with\n"
-    "                       --plot, the chart adds the IAU altitude. A place the reference\n"
-    "                       cannot take (latitude beyond +-90, height outside -12000 m to\n"
-    "                       10000 km) is an input error\n"
-    "  --dut1 SECONDS       UT1 - UTC for the reference, -0.9 to 0.9 (default 0: UT1 taken\n"
-    "                       as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time)\n"
-    "  --output FILE.csv    write the CSV to FILE.csv (default: standard output)\n"
-    "  --plot FILE.png      draw the Sun's altitude against time into FILE.png; FILE.svg\n"
-    "                       and FILE.pdf get SVG and PDF\n"
-    "  --jobs N             compute on N threads, 1 to 256 (default: one per processor);\n"
-    "                       the table is the same for every N\n"
-    "  --help               show this text\n"
-    "\n"
-    "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
-    "locale. Dates are those of the report: Julian before 1582-10-15, Gregorian from\n"
-    "then on, so 1582-10-04 is followed by 1582-10-15; 1582-10-05 to 1582-10-14 are\n"
-    "Julian dates, the days written 1582-10-15 to 1582-10-24. Each row is exactly one\n"
-    "step after the one before. At most 10000000 rows. Files appear only when complete.\n"
-    "While a long series runs, its progress is shown on standard error if that is a\n"
-    "terminal.\n"
-    "Exit status: 0 table written, 1 an input could not be used or a file could not be\n"
-    "written (the message goes to standard error), 2 wrong command line.\n";
-
 constexpr std::string_view kCommandName = "zenitrix table: ";
 constexpr std::int64_t kMaxRows = 10'000'000;
 constexpr std::chrono::milliseconds kProgressDelay{1000};
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
-struct TableOptions {
-    std::string from;
-    std::string to;
-    std::string step;
-    std::string longitude;
-    std::string latitude;
-    std::string height;
-    std::string output;
-    std::string plot;
-    std::string jobs;
-    bool kronos = false;
-    bool reference = false;
+constexpr auto kOptions = std::to_array<OptionDefinition>({
+    {.name = "--from", .value = "MOMENT", .required = true},
+    {.name = "--to",
+     .value = "MOMENT",
+     .required = true,
+     .help = "Universal Time as YYYY-MM-DD HH:MM:SS (also with T between\n"
+             "date and time, and with a closing Z), years 1 to 9999 of\n"
+             "the report's calendar (see below)"},
+    {.name = "--step",
+     .value = "STEP",
+     .required = true,
+     .help = "a positive whole number and a unit: s, m, h or d (10m)"},
+    OnNewSynopsisLine(kLongitudeOption),
+    kLatitudeOption,
+    kHeightOption,
+    {.name = "--kronos", .help = "add the columns of the fixed point Kronos"},
+    {.name = "--reference",
+     .synopsis_line = true,
+     .help = "add the Sun and sidereal time as the IAU's standard routines\n"
+             "(ERFA) compute them: columns iau_gmst_h, iau_lmst_h, iau_last_h,\n"
+             "iau_ra_h, iau_dec_deg, iau_distance_au, iau_altitude_deg,\n"
+             "iau_refracted_altitude_deg, iau_azimuth_deg,\n"
+             "iau_ecliptic_longitude_deg, iau_ecliptic_latitude_deg,\n"
+             "iau_galactic_longitude_deg, iau_galactic_latitude_deg; with\n"
+             "--plot, the chart adds the IAU altitude. A place the reference\n"
+             "cannot take (latitude beyond +-90, height outside -12000 m to\n"
+             "10000 km) is an input error"},
+    {.name = "--dut1",
+     .value = "SECONDS",
+     .default_text = DefaultDut1Text,
+     .needs = "--reference",
+     .help = "UT1 - UTC for the reference, -0.9 to 0.9 (default {default}: UT1 taken\n"
+             "as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time)"},
+    {.name = "--output",
+     .value = "FILE.csv",
+     .help = "write the CSV to FILE.csv (default: standard output)"},
+    {.name = "--plot",
+     .value = "FILE.png",
+     .synopsis_line = true,
+     .help = "draw the Sun's altitude against time into FILE.png; FILE.svg\n"
+             "and FILE.pdf get SVG and PDF"},
+    {.name = "--jobs",
+     .value = "N",
+     .help = "compute on N threads, 1 to 256 (default: one per processor);\n"
+             "the table is the same for every N"},
+    kHelpOption,
+});
+
+constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
+    {kExitOk, "table written"},
+    {kExitInputError,
+     "an input could not be used or a file could not be written (the message goes to "
+     "standard error)"},
+    {kExitUsage, "wrong command line"},
+    {kExitSignalBase, "ended by signal n"},
+});
+
+constexpr CommandDefinition kDefinition{
+    .name = "table",
+    .summary = "write a series of reports as CSV, and a chart",
+    .options = kOptions,
+    .exit_statuses = kExitStatuses,
+    .description =
+        "Computes one report for every moment from --from to --to inclusive, every --step,\n"
+        "and writes the numbers of each report as one CSV row (RFC 4180, UTF-8, CR LF, a\n"
+        "header row, \".\" as decimal point, every number with the fewest digits that read\n"
+        "back to the same double).\n",
+    .notes =
+        "The place texts are read as in 'zenitrix report', with the decimal separator of the\n"
+        "locale. Dates are those of the report: Julian before 1582-10-15, Gregorian from\n"
+        "then on, so 1582-10-04 is followed by 1582-10-15; 1582-10-05 to 1582-10-14 are\n"
+        "Julian dates, the days written 1582-10-15 to 1582-10-24. Each row is exactly one\n"
+        "step after the one before. At most 10000000 rows. Files appear only when complete.\n"
+        "While a long series runs, its progress is shown on standard error if that is a\n"
+        "terminal.\n",
+    .help_column = 23,
 };
 
-constexpr std::array<TextOption<TableOptions>, 9> kTextOptions{{
-    {"--from", &TableOptions::from},
-    {"--to", &TableOptions::to},
-    {"--step", &TableOptions::step},
-    {"--longitude", &TableOptions::longitude},
-    {"--latitude", &TableOptions::latitude},
-    {"--height", &TableOptions::height},
-    {"--output", &TableOptions::output},
-    {"--plot", &TableOptions::plot},
-    {"--jobs", &TableOptions::jobs},
-}};
-constexpr std::size_t kFromIndex = 0, kToIndex = 1, kStepIndex = 2, kLongitudeIndex = 3,
-                      kLatitudeIndex = 4, kHeightIndex = 5, kOutputIndex = 6, kPlotIndex = 7,
-                      kJobsIndex = 8;
-
 int UsageError(CommandContext& context, std::string_view problem) {
-    return zx::UsageError(context, kCommandName, problem,
-                          WithDefaultTexts(kTableUsage, context.formats));
+    return zx::UsageError(context, kCommandName, problem, kDefinition);
 }
 
 int InputError(CommandContext& context, std::string_view problem) {
@@ -188,50 +189,42 @@ std::string MomentProblem(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-int TableCommand(const std::vector<std::string>& command_args, CommandContext& context) {
-    TableOptions options;
-    std::array<bool, kTextOptions.size()> given{};
+const CommandDefinition& TableCommandDefinition() {
+    return kDefinition;
+}
 
-    // The options are read before the problem they may set is passed on.
-    std::string problem;
-    std::vector<std::string> args = command_args;
-    std::optional<std::string> dut1_text;
-    if (!TakeDut1Option(args, dut1_text, problem)) return UsageError(context, problem);
-    const OptionsResult parsed = ParseCommandOptions(args, kTextOptions, options, given,
-                                                     options.kronos, problem, &options.reference);
+int TableCommand(const std::vector<std::string>& args, CommandContext& context) {
+    CommandOptions options(kOptions);
     if (const std::optional<int> status =
-            OptionsExitStatus(parsed, context, kCommandName, problem,
-                              WithDefaultTexts(kTableUsage, context.formats))) {
+            ReadCommandOptions(kDefinition, args, context, kCommandName, options)) {
         return *status;
     }
-    if (dut1_text && !options.reference) return UsageError(context, "--dut1 needs --reference");
-    const std::string* output_path = given[kOutputIndex] ? &options.output : nullptr;
-    const std::string* plot_path = given[kPlotIndex] ? &options.plot : nullptr;
-    problem = MissingOptionProblem(kTextOptions, given, {kFromIndex, kToIndex, kStepIndex});
-    if (problem.empty()) {
-        problem =
-            FileOptionsProblem(output_path, plot_path, context.render_altitude_plot != nullptr);
-    }
+    const std::string* output_path = options.GivenText("--output");
+    const std::string* plot_path = options.GivenText("--plot");
+    std::string problem =
+        FileOptionsProblem(output_path, plot_path, context.render_altitude_plot != nullptr);
     if (!problem.empty()) return UsageError(context, problem);
     SeriesOptions series_options;
     series_options.jobs = DefaultSeriesJobs();
-    if (given[kJobsIndex]) {
-        const std::optional<int> jobs = ParseJobs(options.jobs);
-        if (!jobs) return UsageError(context, JobsProblem(options.jobs));
+    if (const std::string* jobs_text = options.GivenText("--jobs")) {
+        const std::optional<int> jobs = ParseJobs(*jobs_text);
+        if (!jobs) return UsageError(context, JobsProblem(*jobs_text));
         series_options.jobs = *jobs;
     }
-    if (!given[kLongitudeIndex]) options.longitude = DefaultLongitudeText(context.formats);
-    if (!given[kLatitudeIndex]) options.latitude = DefaultLatitudeText(context.formats);
-    if (!given[kHeightIndex]) options.height = DefaultHeightText();
+    const bool kronos = options.Given("--kronos");
+    const bool reference = options.Given("--reference");
+    const std::string& from_text = options.Text("--from");
+    const std::string& to_text = options.Text("--to");
+    const std::string& step_text = options.Text("--step");
 
     // The series.
-    const std::optional<UtcMoment> from = ParseMoment(options.from);
-    if (!from) return InputError(context, MomentProblem("--from", options.from));
-    const std::optional<UtcMoment> to = ParseMoment(options.to);
-    if (!to) return InputError(context, MomentProblem("--to", options.to));
-    const std::optional<std::int64_t> step_s = ParseStepSeconds(options.step);
+    const std::optional<UtcMoment> from = ParseMoment(from_text);
+    if (!from) return InputError(context, MomentProblem("--from", from_text));
+    const std::optional<UtcMoment> to = ParseMoment(to_text);
+    if (!to) return InputError(context, MomentProblem("--to", to_text));
+    const std::optional<std::int64_t> step_s = ParseStepSeconds(step_text);
     if (!step_s) {
-        return InputError(context, "--step '" + TerminalText(options.step) +
+        return InputError(context, "--step '" + TerminalText(step_text) +
                                        "' is not a positive whole number followed by s, m, h "
                                        "or d");
     }
@@ -259,28 +252,28 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
 
     std::string error;
     OutputSink sink(files.csv(), context.out);
-    sink.buffer() = TableCsvHeader(options.kronos, options.reference);
+    sink.buffer() = TableCsvHeader(kronos, reference);
 
     std::optional<AltitudePlotData> plot;
-    if (given[kPlotIndex]) {
-        plot.emplace(AltitudePlotData{AltitudeTrace(from_s, to_s), options.longitude,
-                                      options.latitude, options.height, std::nullopt});
-        if (options.reference) plot->reference_trace.emplace(from_s, to_s);
+    if (plot_path != nullptr) {
+        plot.emplace(AltitudePlotData{AltitudeTrace(from_s, to_s), options.Text("--longitude"),
+                                      options.Text("--latitude"), options.Text("--height"),
+                                      std::nullopt});
+        if (reference) plot->reference_trace.emplace(from_s, to_s);
     }
 
     FieldTexts place;
-    place.longitude = options.longitude;
-    place.latitude = options.latitude;
-    place.height = options.height;
+    place.longitude = options.Text("--longitude");
+    place.latitude = options.Text("--latitude");
+    place.height = options.Text("--height");
 
-    Progress progress(context, rows, !given[kOutputIndex]);
+    Progress progress(context, rows, output_path == nullptr);
     const bool keep_altitudes = plot.has_value();
-    series_options.with_reference = options.reference;
-    if (dut1_text) {
-        const std::optional<double> seconds = ParseDut1(*dut1_text, context.formats, problem);
-        if (!seconds) return InputError(context, problem);
-        series_options.dut1_s = *seconds;
-    }
+    series_options.with_reference = reference;
+    const std::optional<double> dut1_s =
+        ParseDut1(options.Text("--dut1"), context.formats, problem);
+    if (!dut1_s) return InputError(context, problem);
+    series_options.dut1_s = *dut1_s;
     // The workers make the CSV text of their rows and keep the altitudes of the chart
     // (the report's, then with --reference the reference's); the blocks come back in
     // series order to be written and traced.
@@ -310,8 +303,8 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     };
     bool complete = false;
     try {
-        complete = RunSeries(range, place, options.kronos, context.formats, series_options,
-                             write_row, read_block);
+        complete =
+            RunSeries(range, place, kronos, context.formats, series_options, write_row, read_block);
     } catch (const SeriesRunError& run_error) {
         progress.Finish(false);
         return InputError(context, "at " + run_error.moment_iso() + ": " +

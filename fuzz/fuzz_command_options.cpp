@@ -1,10 +1,11 @@
-// Fuzz target: the option loop of the commands (ParseCommandOptions) on arbitrary words.
+// Fuzz target: the option loop of the commands (CommandOptions::Parse) on arbitrary words.
 //
 // The input is split at NUL bytes into the words of a command line. Whatever they are,
-// the loop must end in one of its three results: help only when a word is "--help" or
-// "-h"; a usage error with a problem of one line that echoes no raw control character
-// and stays short (an echoed word is cut); parsed with every given option holding a
-// word of the line, or the text after "--name=" in one.
+// the loop must end in one of its three results: help only when the one word is "--help"
+// or "-h"; a usage error with a problem of one line that echoes no raw control character
+// and stays short (an echoed word is cut); parsed with every required option given,
+// every given text option holding a word of the line, or the text after "--name=" in
+// one, and every option not given its default.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +18,19 @@
 
 namespace {
 
-struct Options {
-    std::string from;
-    std::string step;
-    std::string output;
-};
+std::string DefaultStep(const zx::LocaleFormats&) {
+    return "1h";
+}
 
-constexpr std::array<zx::TextOption<Options>, 3> kOptions{{
-    {"--from", &Options::from},
-    {"--step", &Options::step},
-    {"--output", &Options::output},
-}};
+constexpr auto kOptions = std::to_array<zx::OptionDefinition>({
+    {.name = "--from", .value = "MOMENT", .required = true, .help = "the first moment"},
+    {.name = "--step", .value = "STEP", .default_text = DefaultStep, .help = "the step"},
+    {.name = "--output", .value = "FILE.csv", .help = "the file"},
+    {.name = "--kronos", .help = "Kronos"},
+    {.name = "--reference", .help = "the reference"},
+    {.name = "--dut1", .value = "SECONDS", .needs = "--reference", .help = "UT1 - UTC"},
+    zx::kHelpOption,
+});
 
 // The longest problem: the longest fixed text and a word of 200 characters, each
 // escaped to at most ten bytes ("\U000e0001"), and the "…".
@@ -52,19 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         args.emplace_back(input.substr(start, end - start));
         start = end + 1;
     }
-    Options options;
-    std::array<bool, kOptions.size()> given{};
-    bool kronos = false;
-    bool reference = false;
+    zx::CommandOptions options(kOptions);
     std::string problem;
-    const zx::OptionsResult result =
-        zx::ParseCommandOptions(args, kOptions, options, given, kronos, problem, &reference);
+    const zx::OptionsResult result = options.Parse(args, zx::LocaleFormats{}, problem);
 
-    bool help_word = false;
-    for (const std::string& arg : args) help_word = help_word || arg == "--help" || arg == "-h";
     switch (result) {
         case zx::OptionsResult::kHelp:
-            if (!help_word) zx::fuzz::Fail("help without --help or -h", input);
+            if (args.size() != 1 || (args[0] != "--help" && args[0] != "-h")) {
+                zx::fuzz::Fail("help without --help or -h alone", input);
+            }
             break;
         case zx::OptionsResult::kUsageError:
             if (problem.empty()) zx::fuzz::Fail("a usage error without its reason", input);
@@ -72,13 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (problem.size() > kMaxProblemBytes) zx::fuzz::Fail("a problem not cut", problem);
             break;
         case zx::OptionsResult::kParsed:  // "--help" may be an option's text
-            for (std::size_t k = 0; k < kOptions.size(); ++k) {
-                if (!given[k]) continue;
-                const std::string& value = options.*kOptions[k].field;
-                const std::string joined = std::string(kOptions[k].name) + "=" + value;
+            if (!options.Given("--from")) zx::fuzz::Fail("a required option missing", input);
+            if (options.Given("--dut1") && !options.Given("--reference")) {
+                zx::fuzz::Fail("--dut1 without --reference", input);
+            }
+            if (!options.Given("--step") && options.Text("--step") != "1h") {
+                zx::fuzz::Fail("an option not given without its default", input);
+            }
+            for (const zx::OptionDefinition& option : kOptions) {
+                const std::string* value = options.GivenText(option.name);
+                if (option.value.empty() || value == nullptr) continue;
+                const std::string joined = std::string(option.name) + "=" + *value;
                 bool found = false;
-                for (const std::string& arg : args) found = found || arg == value || arg == joined;
-                if (!found) zx::fuzz::Fail("an option's text is no word of the line", value);
+                for (const std::string& arg : args) found = found || arg == *value || arg == joined;
+                if (!found) zx::fuzz::Fail("an option's text is no word of the line", *value);
             }
             break;
     }

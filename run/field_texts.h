@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "runtime/date_time.h"
 #include "runtime/locale_formats.h"
@@ -29,10 +28,6 @@ struct FieldTexts {
 std::string DefaultLongitudeText(const LocaleFormats& formats);
 std::string DefaultLatitudeText(const LocaleFormats& formats);
 std::string DefaultHeightText();
-
-// The text with each "{longitude}", "{latitude}" and "{height}" replaced by the default
-// text above, for usage texts that state the defaults as the locale writes them.
-std::string WithDefaultTexts(std::string_view text, const LocaleFormats& formats);
 
 // Sets day, month, year, hour, minute and second as the fields hold them: whole
 // numbers without leading zeros; the milliseconds are dropped.
