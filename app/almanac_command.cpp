@@ -57,9 +57,7 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
      .help = "a time zone of the system's database, such as Europe/Berlin:\n"
              "local days, times with their UTC offset (default: UTC days,\n"
              "times ending in Z)"},
-    {.name = "--output",
-     .value = "FILE.csv",
-     .help = "write the CSV to FILE.csv (default: standard output)"},
+    kOutputOption,
     {.name = "--plot",
      .value = "FILE.png",
      .help = "draw the year chart of day, twilight and night into FILE.png;\n"
@@ -84,11 +82,9 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
 
 constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
     {kExitOk, "almanac written"},
-    {kExitInputError,
-     "an input could not be used or a file could not be written (the message goes to "
-     "standard error)"},
-    {kExitUsage, "wrong command line"},
-    {kExitSignalBase, "ended by signal n"},
+    kFileInputErrorStatus,
+    kUsageErrorStatus,
+    kSignalStatus,
 });
 
 constexpr CommandDefinition kDefinition{

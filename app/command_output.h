@@ -51,6 +51,19 @@ std::optional<int> ParseJobs(std::string_view text);
 // Why ParseJobs refuses text, as one line.
 std::string JobsProblem(std::string_view text);
 
+// The option and the exit statuses that `table` and `almanac`, the commands that write
+// files, share.
+inline constexpr OptionDefinition kOutputOption{
+    .name = "--output",
+    .value = "FILE.csv",
+    .help = "write the CSV to FILE.csv (default: standard output)"};
+inline constexpr ExitStatusDefinition kFileInputErrorStatus{
+    kExitInputError,
+    "an input could not be used or a file could not be written (the message goes to "
+    "standard error)"};
+inline constexpr ExitStatusDefinition kUsageErrorStatus{kExitUsage, "wrong command line"};
+inline constexpr ExitStatusDefinition kSignalStatus{kExitSignalBase, "ended by signal n"};
+
 // What is wrong with --output and --plot on the command line, each a path or null when
 // not given: --plot where this build cannot draw or with a name that ends in none of
 // .png, .svg and .pdf, or both naming the same file (the same device and inode, see

@@ -71,9 +71,7 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
      .needs = "--reference",
      .help = "UT1 - UTC for the reference, -0.9 to 0.9 (default {default}: UT1 taken\n"
              "as UTC, up to 13.5\" of altitude and 0.9 s of sidereal time)"},
-    {.name = "--output",
-     .value = "FILE.csv",
-     .help = "write the CSV to FILE.csv (default: standard output)"},
+    kOutputOption,
     {.name = "--plot",
      .value = "FILE.png",
      .synopsis_line = true,
@@ -88,11 +86,9 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
 
 constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
     {kExitOk, "table written"},
-    {kExitInputError,
-     "an input could not be used or a file could not be written (the message goes to "
-     "standard error)"},
-    {kExitUsage, "wrong command line"},
-    {kExitSignalBase, "ended by signal n"},
+    kFileInputErrorStatus,
+    kUsageErrorStatus,
+    kSignalStatus,
 });
 
 constexpr CommandDefinition kDefinition{
