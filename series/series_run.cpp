@@ -43,7 +43,8 @@ struct SeriesPlan {
     std::int64_t rows = 0;
     std::int64_t block_rows = 0;
     std::int64_t block_count = 0;
-    ObserverInput place;  // the place as read; the date and time come from each moment
+    ObserverInput place;     // the place as read; the date and time come from each moment
+    PlaceTerms place_terms;  // of place, made once for every row
     bool kronos = false;
     bool with_reference = false;
     double dut1_s = 0;
@@ -99,7 +100,7 @@ void ComputeBlock(const SeriesPlan& plan, std::int64_t block_index, SeriesBlock&
             RunOutcome outcome;
             std::optional<reference::ReferenceSky> sky;
             try {
-                outcome = ComputeRun(input, plan.kronos);
+                outcome = ComputeRun(input, plan.place_terms, plan.kronos);
                 if (plan.with_reference) sky = track.reference.Compute(outcome.input);
             } catch (const Error& run_error) {
                 throw SeriesRunError(std::string(moment_iso), run_error);
@@ -256,6 +257,7 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     try {
         ClearFloatFlags();
         plan.place = ReadObserverInput(fields, formats);
+        plan.place_terms = MakePlaceTerms(plan.place);
     } catch (const Error& run_error) {
         throw SeriesRunError(MomentToIsoText(first), run_error);
     }

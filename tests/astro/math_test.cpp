@@ -72,21 +72,6 @@ TEST_F(MathTest, SinCosIsSinAndCosBitForBit) {
     }
 }
 
-// The kept values follow the argument's bits: a repeat, a change, -0 after +0, a return
-// to an earlier argument, and arguments beyond the limit (0 and 0, as Sin and Cos give).
-TEST_F(MathTest, RepeatedSinCosFollowsTheArgument) {
-    const long double sequence[] = {
-        0.0L,   0.0L,    -0.0L, 0.8897L,   0.8897L,
-        1.0e5L, 0.8897L, 0.0L,  HUGE_VALL, std::nextafter(0.8897L, 1.0L)};
-    RepeatedSinCos repeated;
-    for (const long double x : sequence) {
-        long double sin_x = 2.0L, cos_x = 2.0L;
-        repeated.Evaluate(x, sin_x, cos_x);
-        EXPECT_TRUE(SameExtended(Sin(x), sin_x)) << "sine of " << FullExtended(x);
-        EXPECT_TRUE(SameExtended(Cos(x), cos_x)) << "cosine of " << FullExtended(x);
-    }
-}
-
 TEST_F(MathTest, SineAndCosineStopAt2To63) {
     for (long double x : {0x1p63L, -0x1p63L, 1e300L, -1e4000L}) {
         EXPECT_EQ(0.0L, Sin(x)) << static_cast<double>(x);

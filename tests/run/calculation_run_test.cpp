@@ -281,9 +281,9 @@ TEST(CalculationRunTest, ValuesPathStoresTheSameValuesAndFailsTheSameWay) {
             if (full_error != "(no error)") continue;
             EXPECT_EQ(PrintedBits(values.printed), PrintedBits(full.outcome.printed)) << name;
             EXPECT_EQ(WriteReport(fields, values, GermanFormats()), full.report) << name;
-            // From the input already read, as a series runs it.
-            const RunOutcome from_input =
-                ComputeRun(ReadObserverInput(fields, GermanFormats()), kronos);
+            // From the input already read and the terms of its place, as a series runs it.
+            const ObserverInput input = ReadObserverInput(fields, GermanFormats());
+            const RunOutcome from_input = ComputeRun(input, MakePlaceTerms(input), kronos);
             EXPECT_EQ(PrintedBits(from_input.printed), PrintedBits(full.outcome.printed)) << name;
         }
     }
