@@ -143,13 +143,13 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
                });
     result.start_offset_s = zone.OffsetAt(result.day.start_s);
 
-    const reference::RefractionModel& refraction = reference::StandardRefraction();
     const PlaceTerms place_terms = MakePlaceTerms(input);
     for (std::int64_t t = result.day.start_s; t <= result.day.end_s; t += kSunCourseSampleStepS) {
         SunAltitudeSample sample;
         sample.utc_s = t;
         sample.airless_deg = sun.At(static_cast<AlmanacSeconds>(t)).altitude_deg;
-        sample.refracted_deg = reference::RefractedAltitudeDeg(sample.airless_deg, refraction);
+        sample.refracted_deg =
+            reference::RefractedAltitudeDeg(sample.airless_deg, reference::kStandardRefraction);
         sample.report_deg = ReportAltitudeDeg(input, place_terms, t);
         result.samples.push_back(sample);
     }

@@ -284,8 +284,10 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     // The workers make the CSV text of their rows and keep the altitudes of the chart
     // (the report's, then with --reference the reference's); the blocks come back in
     // series order to be written and traced.
-    const SeriesRowWriter write_row = [keep_altitudes](const SeriesRow& row, SeriesBlock& block) {
-        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, row.reference);
+    const std::string kronos_columns = TableCsvKronosColumns();  // the same in every row
+    const SeriesRowWriter write_row = [keep_altitudes, &kronos_columns](const SeriesRow& row,
+                                                                        SeriesBlock& block) {
+        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, kronos_columns, row.reference);
         if (!keep_altitudes) return;
         block.numbers.push_back(SunAltitudeDeg(row.outcome));
         if (row.reference != nullptr) block.numbers.push_back(row.reference->altitude_deg);

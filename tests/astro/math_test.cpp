@@ -16,23 +16,10 @@ namespace {
 
 using test::FailsWith;
 using test::FloatTest;
+using test::FullExtended;
+using test::SameExtended;
 
 class MathTest : public FloatTest {};
-
-// An extended value in full: 21 significant digits and the exact hex form.
-std::string FullExtended(long double x) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg (%La)", x, x);
-    return buffer;
-}
-
-// Bit for bit over the 80 bits of the format, sign of zero included.
-::testing::AssertionResult SameExtended(long double want, long double got) {
-    constexpr std::size_t kValueBytes = 10;
-    if (std::memcmp(&want, &got, kValueBytes) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\n  want " << FullExtended(want) << "\n  got  " << FullExtended(got);
-}
 
 // Arguments that stress the argument reduction: zeros, the ends of the range without
 // reduction, next to multiples of pi/2 (small and large), the limit, and a seeded sample

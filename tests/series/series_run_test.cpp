@@ -38,7 +38,7 @@ struct Collected {
 Collected Collect(
     const SeriesRange& range, const SeriesOptions& options,
     const SeriesRowWriter& write_row = [](const SeriesRow& row, SeriesBlock& block) {
-        AppendTableCsvRow(block.text, row.moment_iso, row.outcome);
+        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, TableCsvKronosColumns());
     }) {
     Collected c;
     try {
