@@ -25,6 +25,7 @@ struct Plan {
     const TimeZone& zone;
     const AlmanacSunMaker& make_sun;
     const AlmanacDayWriter& write_day;
+    StopToken stop;
 };
 
 // sun: the worker's own, kept from block to block (its nodes serve the next block when
@@ -39,7 +40,7 @@ void ComputeBlock(const Plan& plan, std::int64_t index, std::unique_ptr<SunEvalu
         if (!sun) sun = plan.make_sun();
         RunAlmanac(block.first_date_s, last_s, plan.zone, *sun,
                    [&](const AlmanacDay& day, const AlmanacDay&) {
-                       if (StopRequested()) return false;
+                       if (plan.stop.stop_requested()) return false;
                        plan.write_day(day, block);
                        ++block.days;
                        return true;
@@ -49,8 +50,11 @@ void ComputeBlock(const Plan& plan, std::int64_t index, std::unique_ptr<SunEvalu
     }
 }
 
-bool ReadBlock(const AlmanacBlock& block, const AlmanacBlockReader& read_block) {
+// A block to the reader; a failed one ends the days, and so does a stop, which may have
+// cut the block short.
+bool ReadBlock(const AlmanacBlock& block, const AlmanacBlockReader& read_block, StopToken stop) {
     if (block.failure) std::rethrow_exception(block.failure);
+    if (stop.stop_requested()) return false;
     return read_block(block);
 }
 
@@ -80,9 +84,10 @@ class Workers {
         const auto slot = static_cast<std::size_t>(index % window_);
         {
             std::unique_lock lock(mutex_);
-            block_done_.wait(lock, [&] { return ready_[slot]; });
+            block_done_.wait(lock, [&] { return ready_[slot] || stopped_; });
+            if (!ready_[slot]) return false;  // a worker saw the stop and claims no more
         }
-        if (!ReadBlock(slots_[slot], read_block)) return false;
+        if (!ReadBlock(slots_[slot], read_block, plan_.stop)) return false;
         {
             const std::lock_guard lock(mutex_);
             ready_[slot] = false;
@@ -104,7 +109,11 @@ class Workers {
                     return stop_ || next_claim_ >= plan_.block_count ||
                            next_claim_ < next_read_ + window_;
                 });
-                if (stop_ || next_claim_ >= plan_.block_count) return;
+                if (!stop_ && plan_.stop.stop_requested()) {
+                    stopped_ = true;
+                    block_done_.notify_all();
+                }
+                if (stop_ || stopped_ || next_claim_ >= plan_.block_count) return;
                 index = next_claim_++;
             }
             const auto slot = static_cast<std::size_t>(index % window_);
@@ -139,6 +148,7 @@ class Workers {
     std::int64_t next_claim_ = 0;  // guarded by mutex_
     std::int64_t next_read_ = 0;   // guarded by mutex_
     bool stop_ = false;            // guarded by mutex_
+    bool stopped_ = false;         // guarded by mutex_: a worker saw stop's request
     std::vector<std::thread> threads_;
 };
 
@@ -146,17 +156,19 @@ class Workers {
 
 bool RunAlmanacJobs(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZone& zone,
                     const AlmanacSunMaker& make_sun, const AlmanacJobOptions& options,
-                    const AlmanacDayWriter& write_day, const AlmanacBlockReader& read_block) {
+                    StopToken stop, const AlmanacDayWriter& write_day,
+                    const AlmanacBlockReader& read_block) {
     const std::int64_t days = (last_date_s - first_date_s) / kSecondsPerDay + 1;
     const std::int64_t block_days = std::max<std::int64_t>(1, options.block_days);
     const Plan plan{first_date_s, last_date_s, block_days, (days + block_days - 1) / block_days,
-                    zone,         make_sun,    write_day};
+                    zone,         make_sun,    write_day,  stop};
     if (options.jobs <= 1 || plan.block_count == 1) {
         AlmanacBlock block;
         std::unique_ptr<SunEvaluator> sun;
         for (std::int64_t index = 0; index < plan.block_count; ++index) {
+            if (stop.stop_requested()) return false;
             ComputeBlock(plan, index, sun, block);
-            if (!ReadBlock(block, read_block)) return false;
+            if (!ReadBlock(block, read_block, stop)) return false;
         }
         return true;
     }

@@ -5,6 +5,8 @@
 // CSV are those of series/, the trace of the chart of plot/, and the files that appear
 // only when complete of io/. The place options take the texts, locale rules and defaults of
 // `zenitrix report`. Nothing grows with the series but the fixed-size trace.
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -250,8 +252,11 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     // The files, opened before the work so that an unusable path fails before the first
     // row. From here on SIGINT, SIGTERM, SIGHUP and SIGPIPE end the table the normal way,
     // leaving the old files as they were.
-    StopSignals stop_signals;
-    CommandFiles files;
+    std::optional<StopSource> own_stop_source;
+    StopSource& stop_source = CommandStopSource(context, own_stop_source);
+    const StopToken stop = stop_source.token();
+    StopSignals stop_signals(stop_source);
+    CommandFiles files(stop_source);
     if (const std::optional<int> status =
             files.Open(context, kCommandName, output_path, plot_path)) {
         return *status;
@@ -294,7 +299,6 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     };
     const SeriesRange range{from_s, to_s, *step_s};
     const SeriesBlockReader read_block = [&](const SeriesBlock& block) {
-        if (StopRequested()) return false;
         sink.buffer() += block.text;
         if (plot) {
             const std::size_t per_row = plot->reference_trace ? 2 : 1;
@@ -312,7 +316,7 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
     };
     bool complete = false;
     try {
-        complete = RunSeries(range, place, options.kronos, context.formats, series_options,
+        complete = RunSeries(range, place, options.kronos, context.formats, series_options, stop,
                              write_row, read_block);
     } catch (const SeriesRunError& run_error) {
         progress.Finish(false);
@@ -320,7 +324,9 @@ int TableCommand(const std::vector<std::string>& command_args, CommandContext& c
                                        TerminalMessage(ErrorBoxText(run_error.what())));
     }
     if (complete) complete = sink.Flush(error);
-    if (const std::optional<int> stopped = StopStatus()) {
+    // A reader that has gone ends the table as the signal would have.
+    if (!complete && sink.reader_gone()) stop_source.RequestStop(SIGPIPE);
+    if (const std::optional<int> stopped = StopStatus(stop)) {
         progress.Clear();
         return *stopped;
     }

@@ -49,6 +49,7 @@ struct SeriesPlan {
     bool with_reference = false;
     double dut1_s = 0;
     const SeriesRowWriter* write_row = nullptr;
+    StopToken stop;
     reference::EarthTrack::Counts* reference_counts = nullptr;  // guarded by the workers' mutex
     // The workers' tracks share their nodes (several workers only).
     reference::EarthTrack::SharedNodes* shared_nodes = nullptr;
@@ -125,9 +126,10 @@ void AddCounts(const SeriesPlan& plan, const WorkerTrack& track) {
     plan.reference_counts->nodes += counts.nodes;
 }
 
-// A complete block to the reader; a failed one ends the series.
-bool ReadBlock(const SeriesBlock& block, const SeriesBlockReader& read_block) {
+// A complete block to the reader; a failed one ends the series, and so does a stop.
+bool ReadBlock(const SeriesBlock& block, const SeriesBlockReader& read_block, StopToken stop) {
     if (block.failure) std::rethrow_exception(block.failure);
+    if (stop.stop_requested()) return false;
     return read_block(block);
 }
 
@@ -161,9 +163,10 @@ class BlockWorkers {
         const auto slot = static_cast<std::size_t>(block_index % window_);
         {
             std::unique_lock lock(mutex_);
-            block_done_.wait(lock, [&] { return ready_[slot]; });
+            block_done_.wait(lock, [&] { return ready_[slot] || stopped_; });
+            if (!ready_[slot]) return false;  // a worker saw the stop and claims no more
         }
-        if (!ReadBlock(slots_[slot], read_block)) return false;
+        if (!ReadBlock(slots_[slot], read_block, plan_.stop)) return false;
         {
             const std::lock_guard lock(mutex_);
             ready_[slot] = false;
@@ -187,7 +190,11 @@ class BlockWorkers {
                     return stop_ || next_claim_ >= plan_.block_count ||
                            next_claim_ < next_read_ + window_;
                 });
-                if (stop_ || next_claim_ >= plan_.block_count) {
+                if (!stop_ && plan_.stop.stop_requested()) {
+                    stopped_ = true;
+                    block_done_.notify_all();
+                }
+                if (stop_ || stopped_ || next_claim_ >= plan_.block_count) {
                     AddCounts(plan_, track);
                     return;
                 }
@@ -225,6 +232,7 @@ class BlockWorkers {
     std::int64_t next_claim_ = 0;  // guarded by mutex_
     std::int64_t next_read_ = 0;   // guarded by mutex_
     bool stop_ = false;            // guarded by mutex_
+    bool stopped_ = false;         // guarded by mutex_: a worker saw stop's request
     std::vector<std::thread> threads_;
 };
 
@@ -235,7 +243,7 @@ int DefaultSeriesJobs() {
 }
 
 bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
-               const LocaleFormats& formats, const SeriesOptions& options,
+               const LocaleFormats& formats, const SeriesOptions& options, StopToken stop,
                const SeriesRowWriter& write_row, const SeriesBlockReader& read_block) {
     SeriesPlan plan;
     plan.range = range;
@@ -246,6 +254,7 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
     plan.with_reference = options.with_reference;
     plan.dut1_s = options.dut1_s;
     plan.write_row = &write_row;
+    plan.stop = stop;
     plan.reference_counts = options.reference_counts;
     if (plan.reference_counts != nullptr) *plan.reference_counts = {};
 
@@ -268,8 +277,12 @@ bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
         WorkerTrack track(plan);
         bool complete = true;
         for (std::int64_t b = 0; b < plan.block_count && complete; ++b) {
+            if (stop.stop_requested()) {
+                complete = false;
+                break;
+            }
             ComputeBlock(plan, b, block, track);
-            complete = ReadBlock(block, read_block);
+            complete = ReadBlock(block, read_block, stop);
         }
         AddCounts(plan, track);
         return complete;
