@@ -10,16 +10,19 @@
 #include "io/stop_request.h"
 #include "reference/observer_place.h"
 #include "runtime/moment.h"
+#include "tests/almanac/almanac_test_support.h"
 
 namespace zx {
 namespace {
+
+using test::Date;
 
 // A stop ends the days before the next block is read: a token already stopped computes
 // no day, a block that a stop cut short never reaches the reader, and another source's
 // stop changes nothing.
 TEST(AlmanacJobsTest, AStopEndsTheDaysBeforeTheNextBlock) {
-    const std::int64_t from_s = MomentToSeconds({2020, 1, 1, 0, 0, 0});
-    const std::int64_t to_s = MomentToSeconds({2020, 12, 31, 0, 0, 0});  // 366 days
+    const std::int64_t from_s = Date("2020-01-01");
+    const std::int64_t to_s = Date("2020-12-31");  // 366 days
     const reference::ObserverPlace place = reference::MakeObserverPlace(13.4, 52.5, 0);
     const AlmanacSunMaker make_sun = [&place] { return std::make_unique<InterpolatedSun>(place); };
     for (const int jobs : {1, 3}) {
