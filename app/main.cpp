@@ -92,7 +92,6 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (command == "report") {
         zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
-        context.stop_source = &stop_source;
         return zx::ReportCommand(rest, context);
     }
     if (command == "table") {
