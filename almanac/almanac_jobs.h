@@ -17,6 +17,7 @@
 #include "almanac/almanac_chart.h"
 #include "almanac/almanac_sun.h"
 #include "almanac/tz/time_zone.h"
+#include "io/stop_request.h"
 
 namespace zx {
 
@@ -43,11 +44,13 @@ using AlmanacDayWriter = std::function<void(const AlmanacDay& day, AlmanacBlock&
 using AlmanacBlockReader = std::function<bool(const AlmanacBlock& block)>;
 
 // The days from first_date_s to last_date_s in zone. Returns false as soon as
-// read_block returns false, true when every block was read. An exception of a block's
-// work is rethrown on the calling thread when that block's turn comes. Workers run in
-// the calling thread's floating-point environment and with every signal blocked.
+// read_block returns false or stop's request comes (looked at before each block and each
+// day: a token already stopped computes no day), true when every block was read. An exception of a
+// block's work is rethrown on the calling thread when that block's turn comes. Workers run in the
+// calling thread's floating-point environment and with every signal blocked.
 bool RunAlmanacJobs(std::int64_t first_date_s, std::int64_t last_date_s, const TimeZone& zone,
                     const AlmanacSunMaker& make_sun, const AlmanacJobOptions& options,
-                    const AlmanacDayWriter& write_day, const AlmanacBlockReader& read_block);
+                    StopToken stop, const AlmanacDayWriter& write_day,
+                    const AlmanacBlockReader& read_block);
 
 }  // namespace zx

@@ -48,8 +48,9 @@ reference::ObserverPlace PlaceOf(const ObserverInput& input) {
     return reference::MakeObserverPlace(input.longitude_deg, input.latitude_deg, input.height_m);
 }
 
-// The report's altitude at a UTC second, or NaN where its run fails.
-double ReportAltitudeDeg(ObserverInput input, std::int64_t utc_s) {
+// The report's altitude at a UTC second, or NaN where its run fails; place holds the
+// terms of the input's place.
+double ReportAltitudeDeg(ObserverInput input, const PlaceTerms& place, std::int64_t utc_s) {
     const UtcMoment m = SecondsToMoment(utc_s);
     input.year = m.year;
     input.month = m.month;
@@ -58,7 +59,7 @@ double ReportAltitudeDeg(ObserverInput input, std::int64_t utc_s) {
     input.minute = m.minute;
     input.second = m.second;
     try {
-        return static_cast<double>(ComputeRun(input, false).printed.sun_altitude_deg);
+        return static_cast<double>(ComputeRun(input, place, false).printed.sun_altitude_deg);
     } catch (const Error&) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -142,13 +143,14 @@ SunCourseDay ComputeSunCourseDay(const ObserverInput& input, std::int64_t local_
                });
     result.start_offset_s = zone.OffsetAt(result.day.start_s);
 
-    const reference::RefractionModel& refraction = reference::StandardRefraction();
+    const PlaceTerms place_terms = MakePlaceTerms(input);
     for (std::int64_t t = result.day.start_s; t <= result.day.end_s; t += kSunCourseSampleStepS) {
         SunAltitudeSample sample;
         sample.utc_s = t;
         sample.airless_deg = sun.At(static_cast<AlmanacSeconds>(t)).altitude_deg;
-        sample.refracted_deg = reference::RefractedAltitudeDeg(sample.airless_deg, refraction);
-        sample.report_deg = ReportAltitudeDeg(input, t);
+        sample.refracted_deg =
+            reference::RefractedAltitudeDeg(sample.airless_deg, reference::kStandardRefraction);
+        sample.report_deg = ReportAltitudeDeg(input, place_terms, t);
         result.samples.push_back(sample);
     }
     return result;

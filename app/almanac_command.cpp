@@ -5,6 +5,8 @@
 // files; the event finder, the day loop, the rows and the chart's data are those of
 // almanac/. The Sun is the reference model's (ERFA), interpolated between full
 // evaluations six hours apart. Files appear only when complete, as those of `table`.
+#include <signal.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -228,8 +230,11 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
     // The files, opened before the work so that an unusable path fails at once. From
     // here on SIGINT, SIGTERM, SIGHUP and SIGPIPE end the almanac the normal way,
     // leaving the old files as they were.
-    StopSignals stop_signals;
-    CommandFiles files;
+    std::optional<StopSource> own_stop_source;
+    StopSource& stop_source = CommandStopSource(context, own_stop_source);
+    const StopToken stop = stop_source.token();
+    StopSignals stop_signals(stop_source);
+    CommandFiles files(stop_source);
     if (const std::optional<int> status =
             files.Open(context, kCommandName, output_path, plot_path)) {
         return *status;
@@ -253,7 +258,7 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
     };
     const bool with_chart = chart.has_value();
     bool complete = RunAlmanacJobs(
-        *from_s, *to_s, zone, make_sun, job_options,
+        *from_s, *to_s, zone, make_sun, job_options, stop,
         [&](const AlmanacDay& day, AlmanacBlock& block) {
             if (text_view) {
                 AppendAlmanacTextLine(block.text, SummarizeAlmanacDay(day, zone), zone,
@@ -264,7 +269,6 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
             if (with_chart) block.chart_days.push_back(MakeAlmanacChartDay(day, zone));
         },
         [&](const AlmanacBlock& block) {
-            if (StopRequested()) return false;
             sink.buffer() += block.text;
             if (chart) {
                 chart->days.insert(chart->days.end(), block.chart_days.begin(),
@@ -273,7 +277,9 @@ int AlmanacCommand(const std::vector<std::string>& args, CommandContext& context
             return sink.FlushIfFull(error);
         });
     if (complete) complete = sink.Flush(error);
-    if (const std::optional<int> stopped = StopStatus()) return *stopped;
+    // A reader that has gone ends the almanac as the signal would have.
+    if (!complete && sink.reader_gone()) stop_source.RequestStop(SIGPIPE);
+    if (const std::optional<int> stopped = StopStatus(stop)) return *stopped;
     if (!complete) return InputError(context, error);
 
     return files.Close(context, kCommandName, [&](PlotFormat format) {

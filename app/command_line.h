@@ -15,6 +15,7 @@ namespace zx {
 
 struct AltitudePlotData;
 struct AlmanacChartData;
+class StopSource;
 struct CommandDefinition;
 
 // What a command needs from outside, so that tests can replace each part.
@@ -40,6 +41,11 @@ struct CommandContext {
     std::function<std::string()> prepare_plot = nullptr;
     // Where `zenitrix almanac --zone` finds the time zone database.
     std::string zone_directory = "/usr/share/zoneinfo";
+    // The source of stop requests of `table` and `almanac`: their stop signals record in
+    // it, their loops and files look at it, and a write whose reader has gone asks it
+    // to stop by SIGPIPE. The program gives its own and, when a command was stopped, ends
+    // by that signal. Null: the command makes one of its own.
+    StopSource* stop_source = nullptr;
 };
 
 // Exit statuses of the commands.

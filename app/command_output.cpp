@@ -1,13 +1,14 @@
 // The commands' shared messages and the closing of their files (see command_output.h).
 #include "app/command_output.h"
 
+#include <signal.h>
+
 #include <cstdint>
 #include <exception>
 #include <ostream>
 #include <span>
 #include <vector>
 
-#include "io/stop_request.h"
 #include "io/terminal_text.h"
 #include "runtime/moment.h"
 
@@ -134,13 +135,19 @@ int InputError(CommandContext& context, std::string_view command, std::string_vi
     return kExitInputError;
 }
 
-std::optional<int> StopStatus() {
-    if (!StopRequested()) return std::nullopt;
-    return kExitSignalBase + StopSignalNumber();
+StopSource& CommandStopSource(const CommandContext& context, std::optional<StopSource>& own) {
+    if (context.stop_source != nullptr) return *context.stop_source;
+    return own.emplace();
 }
 
-int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem) {
-    if (const std::optional<int> stopped = StopStatus()) return *stopped;
+std::optional<int> StopStatus(StopToken stop) {
+    if (!stop.stop_requested()) return std::nullopt;
+    return kExitSignalBase + stop.signal_number();
+}
+
+int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem,
+                    StopToken stop) {
+    if (const std::optional<int> stopped = StopStatus(stop)) return *stopped;
     return InputError(context, command, problem);
 }
 
@@ -154,6 +161,9 @@ std::string FileOptionsProblem(const std::string* output, const std::string* plo
     }
     return {};
 }
+
+CommandFiles::CommandFiles(StopSource& stop)
+    : stop_(stop), csv_(stop.token()), plot_(stop.token()) {}
 
 std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view command,
                                       const std::string* csv_path, const std::string* plot_path) {
@@ -169,7 +179,7 @@ std::optional<int> CommandFiles::Open(CommandContext& context, std::string_view 
         const std::string* path = plot ? plot_path : csv_path;
         if (path == nullptr) continue;
         if (!(plot ? plot_ : csv_).Open(*path, error)) {
-            return FailedOrStopped(context, command, error);
+            return FailedOrStopped(context, command, error, stop_.token());
         }
         (plot ? plot_open_ : csv_open_) = true;
     }
@@ -190,17 +200,23 @@ int CommandFiles::Close(CommandContext& context, std::string_view command,
             return InputError(context, command,
                               "cannot draw the plot: " + TerminalText(plot_error.what()));
         }
-        if (!plot_.Write(chart, error)) return FailedOrStopped(context, command, error);
+        if (!plot_.Write(chart, error)) {
+            // Its reader gone, the chart ends the command as the signal would have.
+            if (plot_.reader_gone()) stop_.RequestStop(SIGPIPE);
+            return FailedOrStopped(context, command, error, stop_.token());
+        }
     }
     // Both files are complete before either is put in place.
     if ((csv_open_ && !csv_.Finish(error)) || (with_plot && !plot_.Finish(error))) {
-        return FailedOrStopped(context, command, error);
+        return FailedOrStopped(context, command, error, stop_.token());
     }
-    if (const std::optional<int> stopped = StopStatus()) return *stopped;
+    if (const std::optional<int> stopped = StopStatus(stop_.token())) return *stopped;
     std::vector<OutputFile*> files;
     if (csv_open_) files.push_back(&csv_);
     if (with_plot) files.push_back(&plot_);
-    if (!CommitOutputFiles(files, error)) return FailedOrStopped(context, command, error);
+    if (!CommitOutputFiles(files, error, stop_.token())) {
+        return FailedOrStopped(context, command, error, stop_.token());
+    }
     return kExitOk;
 }
 

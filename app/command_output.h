@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/command_options.h"
 #include "io/output_file.h"
+#include "io/stop_request.h"
 #include "plot/plot_format.h"
 
 namespace zx {
@@ -36,11 +37,17 @@ std::optional<int> ReadCommandOptions(const CommandDefinition& definition,
 // Writes "<command><problem>" as one line to standard error; returns kExitInputError.
 int InputError(CommandContext& context, std::string_view command, std::string_view problem);
 
-// The exit status of a command that a signal stopped, 128 + its number; none if none did.
-std::optional<int> StopStatus();
+// The stop source of a command: context.stop_source, or own (made here) when that is null.
+StopSource& CommandStopSource(const CommandContext& context, std::optional<StopSource>& own);
 
-// A failure's message and exit status, or, when a signal was the cause, its status alone.
-int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem);
+// The exit status of a command that stop's request ended, 128 + the number of the signal
+// that asked; none if none did.
+std::optional<int> StopStatus(StopToken stop);
+
+// A failure's message and exit status, or, when a request of stop's was the cause, its
+// status alone.
+int FailedOrStopped(CommandContext& context, std::string_view command, std::string_view problem,
+                    StopToken stop);
 
 // The most threads --jobs may ask for.
 inline constexpr int kMaxJobs = 256;
@@ -71,9 +78,13 @@ inline constexpr ExitStatusDefinition kSignalStatus{kExitSignalBase, "ended by s
 std::string FileOptionsProblem(const std::string* output, const std::string* plot, bool can_plot);
 
 // The CSV file (--output) and the chart file (--plot) of a command, each only when asked
-// for. Neither replaces an old file until both are complete.
+// for. Neither replaces an old file until both are complete. Their waits and writes end
+// at the request of the command's stop source, and a chart written into a pipe whose
+// reader has gone asks that source to stop by SIGPIPE.
 class CommandFiles {
   public:
+    explicit CommandFiles(StopSource& stop);
+
     // Opens the files whose paths are given, after context.prepare_plot when there is a
     // chart; on failure, the exit status.
     std::optional<int> Open(CommandContext& context, std::string_view command,
@@ -89,6 +100,7 @@ class CommandFiles {
               const std::function<std::string(PlotFormat)>& render);
 
   private:
+    StopSource& stop_;
     OutputFile csv_;
     OutputFile plot_;
     bool csv_open_ = false;

@@ -30,7 +30,8 @@ constexpr std::string_view kVersionText = "zenitrix " ZX_VERSION "\n";
 // The commands, in the order the program's --help lists them.
 struct Command {
     const zx::CommandDefinition& (*definition)();
-    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               zx::StopSource& stop_source);
 };
 
 // The program's --help: one line per command, from the commands' own declarations.
@@ -73,24 +74,30 @@ int RunWindow(int argc, char** argv) {
     return module->run_window(argc, argv);
 }
 
-int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              zx::StopSource&) {
     zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
     return zx::ReportCommand(args, context);
 }
 
-int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// stop_source: the process's, which the stop signals of `table` and `almanac` record in.
+int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             zx::StopSource& stop_source) {
     zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
     context.err_is_terminal = isatty(STDERR_FILENO) == 1;
     context.out_is_terminal = isatty(STDOUT_FILENO) == 1;
     context.render_altitude_plot = zx::ModuleAltitudePlotBytes;
     context.prepare_plot = PrepareCharts;
+    context.stop_source = &stop_source;
     return zx::TableCommand(args, context);
 }
 
-int RunAlmanac(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunAlmanac(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               zx::StopSource& stop_source) {
     zx::CommandContext context{zx::ReadLocaleFormats(), zx::ClockNow, &out, &err};
     context.render_almanac_plot = zx::ModuleAlmanacPlotBytes;
     context.prepare_plot = PrepareCharts;
+    context.stop_source = &stop_source;
     return zx::AlmanacCommand(args, context);
 }
 
@@ -131,7 +138,8 @@ std::string HelpText() {
            "locale rules.\n";
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               zx::StopSource& stop_source) {
     const std::string_view command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--version" || command == "--help" || command == "-h") {
@@ -147,7 +155,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return zx::kExitOk;
     }
     for (const Command& entry : kCommands) {
-        if (command == entry.definition().name) return entry.run(rest, out, err);
+        if (command == entry.definition().name) return entry.run(rest, out, err, stop_source);
     }
     return UsageError(err, "unknown command '" + zx::TerminalText(command) + "'");
 }
@@ -171,14 +179,18 @@ int main(int argc, char** argv) {
     KeepStandardDescriptorsOpen();
     if (argc < 2) return RunWindow(argc, argv);
 
-    zx::DescriptorStreamBuf out_buffer(STDOUT_FILENO);
-    zx::DescriptorStreamBuf err_buffer(STDERR_FILENO);
+    // The process's stop source, made once the standard descriptors are safe: a command
+    // stopped by a signal, or by a reader that has gone, ends the process by that signal.
+    zx::StopSource stop_source;
+    zx::DescriptorStreamBuf out_buffer(STDOUT_FILENO, stop_source.token());
+    zx::DescriptorStreamBuf err_buffer(STDERR_FILENO, stop_source.token());
     std::ostream out(&out_buffer);
     std::ostream err(&err_buffer);
-    const int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc), out, err);
-    if (zx::StopRequested()) {
+    const int status =
+        RunCommand(std::vector<std::string>(argv + 1, argv + argc), out, err, stop_source);
+    if (stop_source.stop_requested()) {
         err.flush();
-        zx::EndBySignal(zx::StopSignalNumber());
+        zx::EndBySignal(stop_source.signal_number());
     }
     return FinishStandardStreams(status, out_buffer, err_buffer);
 }

@@ -5,6 +5,8 @@
 // CSV are those of series/, the trace of the chart of plot/, and the files that appear
 // only when complete of io/. The place options take the texts, locale rules and defaults of
 // `zenitrix report`. Nothing grows with the series but the fixed-size trace.
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -239,8 +241,11 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     // The files, opened before the work so that an unusable path fails before the first
     // row. From here on SIGINT, SIGTERM, SIGHUP and SIGPIPE end the table the normal way,
     // leaving the old files as they were.
-    StopSignals stop_signals;
-    CommandFiles files;
+    std::optional<StopSource> own_stop_source;
+    StopSource& stop_source = CommandStopSource(context, own_stop_source);
+    const StopToken stop = stop_source.token();
+    StopSignals stop_signals(stop_source);
+    CommandFiles files(stop_source);
     if (const std::optional<int> status =
             files.Open(context, kCommandName, output_path, plot_path)) {
         return *status;
@@ -273,15 +278,16 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     // The workers make the CSV text of their rows and keep the altitudes of the chart
     // (the report's, then with --reference the reference's); the blocks come back in
     // series order to be written and traced.
-    const SeriesRowWriter write_row = [keep_altitudes](const SeriesRow& row, SeriesBlock& block) {
-        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, row.reference);
+    const std::string kronos_columns = TableCsvKronosColumns();  // the same in every row
+    const SeriesRowWriter write_row = [keep_altitudes, &kronos_columns](const SeriesRow& row,
+                                                                        SeriesBlock& block) {
+        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, kronos_columns, row.reference);
         if (!keep_altitudes) return;
         block.numbers.push_back(SunAltitudeDeg(row.outcome));
         if (row.reference != nullptr) block.numbers.push_back(row.reference->altitude_deg);
     };
     const SeriesRange range{from_s, to_s, *step_s};
     const SeriesBlockReader read_block = [&](const SeriesBlock& block) {
-        if (StopRequested()) return false;
         sink.buffer() += block.text;
         if (plot) {
             const std::size_t per_row = plot->reference_trace ? 2 : 1;
@@ -299,15 +305,17 @@ int TableCommand(const std::vector<std::string>& args, CommandContext& context) 
     };
     bool complete = false;
     try {
-        complete =
-            RunSeries(range, place, kronos, context.formats, series_options, write_row, read_block);
+        complete = RunSeries(range, place, kronos, context.formats, series_options, stop, write_row,
+                             read_block);
     } catch (const SeriesRunError& run_error) {
         progress.Finish(false);
         return InputError(context, "at " + run_error.moment_iso() + ": " +
                                        TerminalMessage(ErrorBoxText(run_error.what())));
     }
     if (complete) complete = sink.Flush(error);
-    if (const std::optional<int> stopped = StopStatus()) {
+    // A reader that has gone ends the table as the signal would have.
+    if (!complete && sink.reader_gone()) stop_source.RequestStop(SIGPIPE);
+    if (const std::optional<int> stopped = StopStatus(stop)) {
         progress.Clear();
         return *stopped;
     }

@@ -22,12 +22,6 @@
 
 namespace zx {
 
-namespace {
-
-constexpr long double kObliquity = 0.40920989642259051263L;  // radians: 23.446 degrees
-
-}  // namespace
-
 void EquatorialToEcliptic(double right_ascension_rad, double declination_rad, double& longitude_deg,
                           double& latitude_deg) {
     EquatorialToEcliptic(right_ascension_rad, MakeDeclinationTerms(declination_rad), longitude_deg,
@@ -36,24 +30,21 @@ void EquatorialToEcliptic(double right_ascension_rad, double declination_rad, do
 
 void EquatorialToEcliptic(double right_ascension_rad, const DeclinationTerms& declination,
                           double& longitude_deg, double& latitude_deg) {
-    static const long double sin_obliquity = Sin(kObliquity);
-    static const long double cos_obliquity = Cos(kObliquity);
-
     long double sin_right_ascension = 0.0L, cos_right_ascension = 0.0L;
     SinCos(right_ascension_rad, sin_right_ascension, cos_right_ascension);
 
     double angle_rad = kRightAngleRad;
     if (cos_right_ascension != 0.0L) {
         const long double numerator =
-            declination.tan_declination * sin_obliquity + sin_right_ascension * cos_obliquity;
+            declination.tan_declination * kSinObliquity + sin_right_ascension * kCosObliquity;
         angle_rad = Store(ArcTan(numerator / cos_right_ascension));
     }
     if (cos_right_ascension < 0.0L) angle_rad = Store(angle_rad + kPi);
     if (angle_rad < 0.0) angle_rad = Store(angle_rad + kTwoPi);
 
     const long double sine_latitude =
-        declination.sin_declination * cos_obliquity -
-        declination.cos_declination * sin_obliquity * sin_right_ascension;
+        declination.sin_declination * kCosObliquity -
+        declination.cos_declination * kSinObliquity * sin_right_ascension;
     const double latitude_rad = Store(ArcSin(sine_latitude));
 
     const double longitude = Store(angle_rad * kDegreesPerHalfTurn / kPi);

@@ -26,7 +26,6 @@ namespace zx {
 
 namespace {
 
-constexpr long double kPoleDeclination = 0.47822021504644630409L;        // radians: 27.4 degrees
 constexpr long double kPoleRightAscension = 3.3553954869590986115L;      // radians: 192.25 degrees
 constexpr long double kCelestialPoleLongitude = 5.2883476335428186181L;  // radians: 303 degrees
 
@@ -40,14 +39,11 @@ void EquatorialToGalactic(double right_ascension_rad, double declination_rad, do
 
 void EquatorialToGalactic(double right_ascension_rad, const DeclinationTerms& declination,
                           double& longitude_deg, double& latitude_deg) {
-    static const long double sin_pole_declination = Sin(kPoleDeclination);
-    static const long double cos_pole_declination = Cos(kPoleDeclination);
-
     const long double tan_declination = declination.tan_declination;
     long double sin_from_pole = 0.0L, cos_from_pole = 0.0L;
     SinCos(kPoleRightAscension - right_ascension_rad, sin_from_pole, cos_from_pole);
     const long double denominator =
-        cos_from_pole * sin_pole_declination - tan_declination * cos_pole_declination;
+        cos_from_pole * kSinGalacticPoleDeclination - tan_declination * kCosGalacticPoleDeclination;
     const long double quotient = sin_from_pole / denominator;
 
     double angle_rad = Store(kCelestialPoleLongitude - ArcTan(quotient));
@@ -55,8 +51,8 @@ void EquatorialToGalactic(double right_ascension_rad, const DeclinationTerms& de
     if (angle_rad > kTwoPi) angle_rad = Store(angle_rad - kTwoPi);
 
     const long double sine_latitude =
-        declination.sin_declination * sin_pole_declination +
-        declination.cos_declination * cos_pole_declination * cos_from_pole;
+        declination.sin_declination * kSinGalacticPoleDeclination +
+        declination.cos_declination * kCosGalacticPoleDeclination * cos_from_pole;
     const double latitude_rad = Store(ArcSin(sine_latitude));
 
     const double longitude = Store(angle_rad * kDegreesPerHalfTurn / kPi);

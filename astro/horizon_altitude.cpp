@@ -1,14 +1,15 @@
 // HorizonAltitude: altitude of a body above the horizon, from hour angle, declination
 // and the observer's latitude.
 //
-// Inputs: hour angle H and declination (radians), latitude (degrees, converted here).
+// Inputs: hour angle H and declination (radians), the sine and cosine of the latitude
+// (astro/latitude_terms.h; the overload in degrees makes them).
 // Output: altitude h (radians, from -pi/2 to +pi/2).
 //
 // sin h = sin lat sin dec + cos lat cos dec cos H, evaluated in extended precision and
-// stored as a double; that double is tested and used. The latitude in radians is not
-// stored. No refraction, parallax or disc size. A stored sine beyond +-1 (strictly)
-// gives the double nearest to +pi/2 for either sign, without an arc sine; a sine of
-// exactly +-1 goes through the arc sine and gives +-pi/2 as well. The rounding errors
+// stored as a double; that double is tested and used. No refraction, parallax or disc
+// size. A stored sine beyond +-1 (strictly) gives the double nearest to +pi/2 for
+// either sign, without an arc sine; a sine of exactly +-1 goes through the arc sine and
+// gives +-pi/2 as well. The rounding errors
 // of the extended sum (about 10^-19) cannot carry it far enough beyond 1 to round to
 // another double, so that branch guards the arc sine rather than handling a case that
 // inputs reach. A latitude of 2^63 radians or more has sine and cosine 0, and the
@@ -28,17 +29,19 @@ double AltitudeFromSine(double sine_altitude) {
     return Store(ArcSin(sine_altitude));
 }
 
-void HorizonAltitude(double hour_angle_rad, double declination_rad, double latitude_deg,
+void HorizonAltitude(double hour_angle_rad, double declination_rad, const LatitudeTerms& latitude,
                      double& altitude_rad) {
-    // A series keeps the place, so the latitude's sine and cosine repeat from row to row.
-    thread_local RepeatedSinCos latitude_trig;
-    long double sin_latitude = 0.0L, cos_latitude = 0.0L;
-    latitude_trig.Evaluate(latitude_deg * kPi / kDegreesPerHalfTurn, sin_latitude, cos_latitude);
     long double sin_declination = 0.0L, cos_declination = 0.0L;
     SinCos(declination_rad, sin_declination, cos_declination);
-    const double sine_altitude = Store(sin_latitude * sin_declination +
-                                       cos_latitude * cos_declination * Cos(hour_angle_rad));
+    const double sine_altitude =
+        Store(latitude.sin_latitude * sin_declination +
+              latitude.cos_latitude * cos_declination * Cos(hour_angle_rad));
     altitude_rad = AltitudeFromSine(sine_altitude);
+}
+
+void HorizonAltitude(double hour_angle_rad, double declination_rad, double latitude_deg,
+                     double& altitude_rad) {
+    HorizonAltitude(hour_angle_rad, declination_rad, MakeLatitudeTerms(latitude_deg), altitude_rad);
 }
 
 }  // namespace zx

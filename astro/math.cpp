@@ -1,7 +1,6 @@
 #include "astro/math.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace zx {
 
@@ -24,16 +23,6 @@ void SinCos(long double x_rad, long double& sin_x, long double& cos_x) {
         return;
     }
     sincosl(x_rad, &sin_x, &cos_x);
-}
-void RepeatedSinCos::Evaluate(long double x_rad, long double& sin_x, long double& cos_x) {
-    // The 80 bits of the value; -0 and +0 differ, as their sines do.
-    constexpr std::size_t kValueBytes = 10;
-    if (std::memcmp(&x_rad, &x_rad_, kValueBytes) != 0) {
-        SinCos(x_rad, sin_, cos_);
-        x_rad_ = x_rad;
-    }
-    sin_x = sin_;
-    cos_x = cos_;
 }
 long double Tan(long double x_rad) {
     return tanl(x_rad);

@@ -29,20 +29,6 @@ long double ArcTan2(long double y, long double x);  // result in [-pi, pi]
 long double Sqrt(long double x);
 long double ArcSin(long double x);
 
-// SinCos for an argument that repeats from call to call, such as the latitude of a place
-// through a series: the values of the last argument are kept and returned while its bits
-// stay the same. Each call site keeps its own (thread_local) instance.
-class RepeatedSinCos {
-  public:
-    void Evaluate(long double x_rad, long double& sin_x, long double& cos_x);
-
-  private:
-    // sin 0 = 0 and cos 0 = 1 exactly, so the first state is already a valid entry.
-    long double x_rad_ = 0.0L;
-    long double sin_ = 0.0L;
-    long double cos_ = 1.0L;
-};
-
 // Truncation toward zero; the result stays a real number: Int(-365.25) = -365.
 long double Int(long double x);
 

@@ -67,7 +67,7 @@ void BM_AlmanacCenturyJobs(benchmark::State& state) {
     for (auto _ : state) {
         std::string csv = zx::AlmanacCsvHeader();
         zx::RunAlmanacJobs(
-            from_s, to_s, zone, make_sun, options,
+            from_s, to_s, zone, make_sun, options, zx::StopToken(),
             [&](const zx::AlmanacDay& day, zx::AlmanacBlock& block) {
                 zx::AppendAlmanacCsvRow(block.text, zx::MakeAlmanacRow(day, zone));
             },

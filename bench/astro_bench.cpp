@@ -87,7 +87,20 @@ void BM_PlanetPositionFailing(benchmark::State& state, double julian_date) {
 }
 BENCHMARK_CAPTURE(BM_PlanetPositionFailing, jd_1e300, 1e300);
 
+// The altitude as a row of a series takes it: the latitude's terms made once for the place.
 void BM_HorizonAltitude(benchmark::State& state) {
+    zx::InitFloatingPoint();
+    const zx::LatitudeTerms latitude = zx::MakeLatitudeTerms(50.98);
+    double altitude;
+    for (auto _ : state) {
+        zx::HorizonAltitude(0.7, 0.2, latitude, altitude);
+        benchmark::DoNotOptimize(altitude);
+    }
+}
+BENCHMARK(BM_HorizonAltitude);
+
+// The same with the latitude in degrees: its sine and cosine on every call.
+void BM_HorizonAltitudeFromDegrees(benchmark::State& state) {
     zx::InitFloatingPoint();
     double altitude;
     for (auto _ : state) {
@@ -95,7 +108,7 @@ void BM_HorizonAltitude(benchmark::State& state) {
         benchmark::DoNotOptimize(altitude);
     }
 }
-BENCHMARK(BM_HorizonAltitude);
+BENCHMARK(BM_HorizonAltitudeFromDegrees);
 
 void BM_EquatorialToGalactic(benchmark::State& state) {
     zx::InitFloatingPoint();

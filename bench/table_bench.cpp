@@ -139,11 +139,12 @@ BENCHMARK(BM_RunCalculationPerRow);
 void BM_ComputeRunPerRow(benchmark::State& state) {
     zx::InitFloatingPoint();
     zx::ObserverInput input{20, 3, 2020, 0, 0, 0, 12.97, 50.98, 290};
+    const zx::PlaceTerms place = zx::MakePlaceTerms(input);  // once per place, as a series does
     std::int64_t second_of_day = 0;
     for (auto _ : state) {
         input.hour = static_cast<std::int32_t>(second_of_day / 3600);
         input.minute = static_cast<std::int32_t>(second_of_day / 60 % 60);
-        benchmark::DoNotOptimize(zx::ComputeRun(input, true));
+        benchmark::DoNotOptimize(zx::ComputeRun(input, place, true));
         second_of_day = (second_of_day + 60) % zx::kSecondsPerDay;
     }
     state.counters["rows_per_second"] =

@@ -5,7 +5,6 @@
 #include <limits.h>
 #include <linux/capability.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -182,34 +181,31 @@ bool HasFileOwnerCapability() {
     return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
 
-// Waits up to timeout_ms (-1: without end) for a stop request.
-void WaitForStop(int timeout_ms) {
-    pollfd stop{StopDescriptor(), POLLIN, 0};
-    (void)poll(&stop, stop.fd >= 0 ? 1 : 0, timeout_ms);
+// Waits up to timeout_ms (-1: without end) for stop's request.
+void WaitForStop(StopToken stop, int timeout_ms) {
+    pollfd wait{stop.descriptor(), POLLIN, 0};
+    (void)poll(&wait, wait.fd >= 0 ? 1 : 0, timeout_ms);
 }
 
-// Writes all of data to fd: 0, or the errno of the failure (EINTR: a stop was
-// requested). A descriptor that may block is first waited for in poll() beside
-// StopDescriptor(); a blocking one is then given at most PIPE_BUF bytes, which a pipe
-// with room takes whole, so the write itself does not wait and a stop that comes while
-// the reader reads nothing is seen. Nothing is written after a stop request.
-int WriteAllOrStop(int fd, std::string_view data, bool may_block, bool nonblocking) {
+// Writes all of data to fd: 0, or the errno of the failure (EINTR: stop was requested).
+// A descriptor that may block is first waited for in poll() beside stop's descriptor; a
+// blocking one is then given at most PIPE_BUF bytes, which a pipe with room takes whole,
+// so the write itself does not wait and a stop that comes while the reader reads nothing
+// is seen. Nothing is written after the request.
+int WriteAllOrStop(int fd, std::string_view data, bool may_block, bool nonblocking,
+                   StopToken stop) {
     while (!data.empty()) {
-        if (StopRequested()) return EINTR;
+        if (stop.stop_requested()) return EINTR;
         std::size_t chunk = data.size();
         if (may_block) {
-            std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {StopDescriptor(), POLLIN, 0}}};
+            std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {stop.descriptor(), POLLIN, 0}}};
             const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
             if (poll(fds.data(), count, -1) < 0) {
                 if (errno == EINTR) continue;
                 return errno;
             }
-            if (count == 2 && fds[1].revents != 0) {
-                if (StopRequested()) return EINTR;
-                char stale = 0;  // a byte from a request already forgotten
-                (void)!read(fds[1].fd, &stale, 1);
-                continue;
-            }
+            // The source writes its byte after recording the request, and only then.
+            if (count == 2 && fds[1].revents != 0) return EINTR;
             if (!nonblocking) chunk = std::min<std::size_t>(chunk, PIPE_BUF);
         }
         const ssize_t written = ::write(fd, data.data(), chunk);
@@ -252,19 +248,19 @@ class FolderLocks {
         folders_.push_back({fd, info.st_dev, info.st_ino});
     }
 
-    // Takes every lock; false when a stop was requested meanwhile.
-    bool Lock() {
+    // Takes every lock; false when stop was requested meanwhile.
+    bool Lock(StopToken stop) {
         std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) {
             return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
         });
         for (const Folder& folder : folders_) {
             while (flock(folder.fd, LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
-                if (StopRequested()) return false;
-                WaitForStop(kLockWaitMs);
+                if (stop.stop_requested()) return false;
+                WaitForStop(stop, kLockWaitMs);
             }
         }
-        return !StopRequested();
+        return !stop.stop_requested();
     }
 
   private:
@@ -379,7 +375,7 @@ bool OutputFile::OpenDescriptor(int own_fd, std::string& error) {
     const int flags = fcntl(own_fd, F_GETFL);
     struct stat info {};
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(own_fd, &info) != 0 ||
-        IsStopPipeDescriptor(own_fd)) {
+        stop_.IsStopDescriptor(own_fd)) {
         // Closed, open for reading only, or the program's own: none the shell opened
         // for writing.
         error = FileErrorText(path_, EBADF);
@@ -410,17 +406,17 @@ bool OutputFile::OpenDevice(const struct stat& info, std::string& error) {
         for (;;) {
             fd_ = open(target_path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
             if (fd_ >= 0 || errno != ENXIO) break;  // ENXIO: no reader yet
-            if (StopRequested()) {
+            if (stop_.stop_requested()) {
                 errno = EINTR;
                 break;
             }
-            WaitForStop(kReaderWaitMs);
+            WaitForStop(stop_, kReaderWaitMs);
         }
         nonblocking_ = fd_ >= 0;
     } else {
         do {
             fd_ = open(target_path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        } while (fd_ < 0 && errno == EINTR && !StopRequested());
+        } while (fd_ < 0 && errno == EINTR && !stop_.stop_requested());
     }
     if (fd_ < 0) {
         error = FileErrorText(path_, errno);
@@ -524,7 +520,7 @@ class BackgroundSync {
     std::thread thread_;
 };
 
-OutputFile::OutputFile() = default;
+OutputFile::OutputFile(StopToken stop) : stop_(stop) {}
 
 OutputFile::~OutputFile() {
     Discard();
@@ -532,9 +528,9 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Write(std::string_view data, std::string& error) {
     written_bytes_ += static_cast<off_t>(data.size());
-    const int error_number = WriteAllOrStop(fd_, data, may_block_, nonblocking_);
+    const int error_number = WriteAllOrStop(fd_, data, may_block_, nonblocking_, stop_);
+    reader_gone_ = error_number == EPIPE;
     if (error_number != 0) {
-        if (error_number == EPIPE) RequestStop(SIGPIPE);
         error = FileErrorText(path_, error_number);
         return false;
     }
@@ -604,9 +600,10 @@ void OutputFile::Discard() {
     replaces_ = false;
     may_block_ = false;
     nonblocking_ = false;
+    reader_gone_ = false;
 }
 
-bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error) {
+bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error, StopToken stop) {
     const auto discard_from = [&files](std::size_t first) {
         for (std::size_t k = first; k < files.size(); ++k) files[k]->Discard();
         return false;
@@ -615,9 +612,9 @@ bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error
     for (const OutputFile* file : files) {
         if (file->replaces_) locks.Add(DirectoryOf(file->target_path_));
     }
-    const bool locked = locks.Lock();
+    const bool locked = locks.Lock(stop);
     DeferStopSignals();
-    if (!locked || StopRequested()) {
+    if (!locked || stop.stop_requested()) {
         error = files.empty() ? std::strerror(EINTR) : FileErrorText(files[0]->path_, EINTR);
         return discard_from(0);
     }
@@ -642,7 +639,8 @@ bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error
     return true;
 }
 
-DescriptorStreamBuf::DescriptorStreamBuf(int fd) : fd_(fd), buffer_(kStreamBufferBytes) {
+DescriptorStreamBuf::DescriptorStreamBuf(int fd, StopToken stop)
+    : fd_(fd), stop_(stop), buffer_(kStreamBufferBytes) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     struct stat info {};
     may_block_ = fstat(fd, &info) == 0 && !S_ISREG(info.st_mode);
@@ -652,7 +650,8 @@ DescriptorStreamBuf::DescriptorStreamBuf(int fd) : fd_(fd), buffer_(kStreamBuffe
 
 bool DescriptorStreamBuf::WriteAll(const char* data, std::size_t size) {
     if (error_number_ != 0) return false;
-    error_number_ = WriteAllOrStop(fd_, std::string_view(data, size), may_block_, nonblocking_);
+    error_number_ =
+        WriteAllOrStop(fd_, std::string_view(data, size), may_block_, nonblocking_, stop_);
     return error_number_ == 0;
 }
 
@@ -705,15 +704,16 @@ OutputSink::OutputSink(OutputFile* file, std::ostream* stream) : file_(file), st
 
 bool OutputSink::Flush(std::string& error) {
     if (file_ != nullptr) {
-        if (!file_->Write(buffer_, error)) return false;
+        if (!file_->Write(buffer_, error)) {
+            reader_gone_ = file_->reader_gone();
+            return false;
+        }
     } else {
         stream_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         stream_->flush();
         if (!*stream_) {
             const auto* descriptor = dynamic_cast<const DescriptorStreamBuf*>(stream_->rdbuf());
-            if (descriptor != nullptr && descriptor->error_number() == EPIPE) {
-                RequestStop(SIGPIPE);
-            }
+            reader_gone_ = descriptor != nullptr && descriptor->error_number() == EPIPE;
             error = "cannot write standard output: " + StreamErrorText(*stream_);
             return false;
         }

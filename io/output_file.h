@@ -22,8 +22,11 @@
 // - a FIFO, a character or block device (a terminal, /dev/null) is opened and written
 //   directly, never replaced;
 // - a directory, or a path that cannot be created, fails in Open().
-// A write that may block (a pipe, FIFO, socket or device) ends at a stop request
-// (io/stop_request.h) even while the reader reads nothing, failing with EINTR.
+// An OutputFile is given the stop token of its work (io/stop_request.h): nothing is
+// written once a stop is requested, and a write that may block (a pipe, FIFO, socket or
+// device) ends at the request even while the reader reads nothing, failing with EINTR.
+// A write whose reader has gone (EPIPE) fails and says so (reader_gone()); what that
+// means for the work is its caller's decision.
 // Every function returns false with a one-line message in error when it fails.
 #pragma once
 
@@ -38,13 +41,16 @@
 #include <string_view>
 #include <vector>
 
+#include "io/stop_request.h"
+
 namespace zx {
 
 class BackgroundSync;
 
 class OutputFile {
   public:
-    OutputFile();
+    // stop: the token whose request ends the waits and writes; the default never stops.
+    explicit OutputFile(StopToken stop = StopToken());
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -62,15 +68,19 @@ class OutputFile {
     const std::string& path() const { return path_; }  // as the user gave it
     bool replaces() const { return replaces_; }        // false: written directly
     bool has_temporary_name() const { return !temporary_path_.empty(); }
+    // The last Write failed because the reader of the pipe or FIFO has gone (EPIPE).
+    bool reader_gone() const { return reader_gone_; }
 
   private:
-    friend bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error);
+    friend bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error,
+                                  StopToken stop);
     bool OpenDescriptor(int own_fd, std::string& error);
     bool OpenDevice(const struct stat& info, std::string& error);
     bool CheckReplaceable(bool exists, const struct stat& info, std::string& error);
     bool LinkTemporary(std::string& error);
     void Discard();
 
+    StopToken stop_;
     std::string path_;
     std::string target_path_;     // the symbolic link's target, or path_
     std::string temporary_base_;  // target_path_, shortened where the suffix would not fit
@@ -82,6 +92,7 @@ class OutputFile {
     off_t sync_requested_ = 0;  // bytes written when the last background sync was asked for
     std::unique_ptr<BackgroundSync> background_sync_;
     bool replaces_ = false;
+    bool reader_gone_ = false;
 };
 
 // Puts finished files in place: each gets a name beside its final one first, then each
@@ -90,10 +101,11 @@ class OutputFile {
 // it keep their old contents, and no temporary is left; error says which is which.
 // The folders of the files are locked (flock) while this runs, so that two runs
 // putting the same files in place never mix them: each set is one run's. Waiting for
-// the lock ends at a stop request (false, EINTR, nothing replaced); once the locks are
-// held, the stop signals are ignored for good (DeferStopSignals) and the renames run to
-// their end.
-bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error);
+// the lock ends at stop's request (false, EINTR, nothing replaced); once the locks
+// are held, the stop signals are ignored for good (DeferStopSignals) and the renames run
+// to their end.
+bool CommitOutputFiles(const std::vector<OutputFile*>& files, std::string& error,
+                       StopToken stop = StopToken());
 
 // True when the two paths name the same file: the same device and inode once symbolic
 // links are followed (a name of an own descriptor: the file behind it), or for a file
@@ -105,10 +117,10 @@ bool NamesOwnDescriptor(const std::string& path);
 
 // A stream buffer on a file descriptor (standard output or error) that keeps the
 // reason of its first failed write; later writes are dropped and fail too. Writes end
-// with EINTR at a stop request, also while a pipe's reader reads nothing.
+// with EINTR once its stop token's request comes, also while a pipe's reader reads nothing.
 class DescriptorStreamBuf : public std::streambuf {
   public:
-    explicit DescriptorStreamBuf(int fd);
+    explicit DescriptorStreamBuf(int fd, StopToken stop = StopToken());
     int error_number() const { return error_number_; }  // 0 while all went well
     // Flushes, then closes the descriptor; false (with error_number()) on a failure.
     bool Close();
@@ -123,6 +135,7 @@ class DescriptorStreamBuf : public std::streambuf {
     bool FlushBuffer();
 
     int fd_;
+    StopToken stop_;
     bool may_block_ = false;    // not a regular file: writes wait in poll()
     bool nonblocking_ = false;  // fd_ has O_NONBLOCK
     int error_number_ = 0;
@@ -133,8 +146,7 @@ class DescriptorStreamBuf : public std::streambuf {
 std::string StreamErrorText(const std::ostream& stream);
 
 // Rows collect in a buffer of about a megabyte that goes to an output file, or to a
-// stream (standard output) when there is no file. A broken pipe on the stream counts
-// as a request to stop by SIGPIPE.
+// stream (standard output) when there is no file.
 class OutputSink {
   public:
     static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
@@ -147,10 +159,14 @@ class OutputSink {
     bool FlushIfFull(std::string& error) { return buffer_.size() < kFlushBytes || Flush(error); }
     bool Flush(std::string& error);
 
+    // A flush failed because the reader of the file's or the stream's pipe has gone.
+    bool reader_gone() const { return reader_gone_; }
+
   private:
     OutputFile* file_;
     std::ostream* stream_;
     std::string buffer_;
+    bool reader_gone_ = false;
 };
 
 }  // namespace zx

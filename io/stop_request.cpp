@@ -1,4 +1,4 @@
-// Stop requests from signals (see stop_request.h).
+// Stop requests and the signals that make them (see stop_request.h).
 #include "io/stop_request.h"
 
 #include <fcntl.h>
@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <utility>
@@ -18,37 +17,18 @@ namespace {
 constexpr std::array<int, 4> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 constexpr int kSignalExitBase = 128;  // exit status of a process ended by signal n: 128 + n
 
-// Written by the handlers, so it must be lock-free to be async-signal-safe.
-std::atomic<int> stop_signal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+// The source the handlers record in: that of the innermost StopSignals alive. Read by the
+// handlers, so it must be lock-free to be async-signal-safe.
+std::atomic<StopSource*> signal_source{nullptr};
+static_assert(std::atomic<StopSource*>::is_always_lock_free);
 
-std::array<struct sigaction, kStopSignals.size()> earlier_actions{};
+// Whether DeferStopSignals() has put the handlers out of action for good: the signal
+// dispositions are the process's.
 std::atomic<bool> stops_deferred{false};
 
-// The pipe that a request writes one byte to; made by the first StopSignals and kept
-// for the life of the process, so a handler never sees it closed. Both ends are
-// non-blocking: a full pipe already says "stop".
-std::atomic<int> stop_pipe_read{-1};
-std::atomic<int> stop_pipe_write{-1};
-
-void MakeStopPipe() {
-    if (stop_pipe_read.load() >= 0) return;
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;  // polls see no descriptor
-    stop_pipe_write.store(ends[1]);
-    stop_pipe_read.store(ends[0]);
-}
-
-void DrainStopPipe() {
-    const int fd = stop_pipe_read.load();
-    if (fd < 0) return;
-    char bytes[64];
-    while (read(fd, bytes, sizeof bytes) > 0) {
-    }
-}
-
 extern "C" void RecordStopSignal(int signal_number) {
-    RequestStop(signal_number);
+    StopSource* source = signal_source.load();
+    if (source != nullptr) source->RequestStop(signal_number);
 }
 
 bool KeepIgnored(int signal_number, const struct sigaction& earlier) {
@@ -57,13 +37,37 @@ bool KeepIgnored(int signal_number, const struct sigaction& earlier) {
 
 }  // namespace
 
-StopSignals::StopSignals() {
-    MakeStopPipe();
-    ClearStopRequest();
+StopSource::StopSource() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;  // polls see no descriptor
+    pipe_read_ = ends[0];
+    pipe_write_ = ends[1];
+}
+
+StopSource::~StopSource() {
+    if (pipe_read_ >= 0) close(pipe_read_);
+    if (pipe_write_ >= 0) close(pipe_write_);
+}
+
+void StopSource::RequestStop(int signal_number) noexcept {
+    int none = 0;
+    if (!signal_number_.compare_exchange_strong(none, signal_number, std::memory_order_acq_rel)) {
+        return;
+    }
+    // The request is recorded before the byte is written: a reader that finds the pipe
+    // readable finds the request too.
+    const int saved_errno = errno;  // the interrupted code may be about to read it
+    const char byte = 1;
+    if (pipe_write_ >= 0) (void)!write(pipe_write_, &byte, 1);
+    errno = saved_errno;
+}
+
+StopSignals::StopSignals(StopSource& source) : earlier_source_(signal_source.exchange(&source)) {
     stops_deferred.store(false);
+    static_assert(kStopSignals.size() == kSignalCount);
     for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
-        sigaction(kStopSignals[k], nullptr, &earlier_actions[k]);
-        if (KeepIgnored(kStopSignals[k], earlier_actions[k])) continue;
+        sigaction(kStopSignals[k], nullptr, &earlier_actions_[k]);
+        if (KeepIgnored(kStopSignals[k], earlier_actions_[k])) continue;
         struct sigaction action {};
         action.sa_handler = RecordStopSignal;
         sigemptyset(&action.sa_mask);
@@ -77,43 +81,13 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
-    if (stops_deferred.load()) return;  // they stay ignored
-    for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
-        sigaction(kStopSignals[k], &earlier_actions[k], nullptr);
+    if (!stops_deferred.load()) {
+        for (std::size_t k = 0; k < kStopSignals.size(); ++k) {
+            sigaction(kStopSignals[k], &earlier_actions_[k], nullptr);
+        }
     }
-}
-
-bool StopRequested() noexcept {
-    return stop_signal.load(std::memory_order_relaxed) != 0;
-}
-
-int StopSignalNumber() noexcept {
-    return stop_signal.load(std::memory_order_relaxed);
-}
-
-void RequestStop(int signal_number) noexcept {
-    int none = 0;
-    if (!stop_signal.compare_exchange_strong(none, signal_number, std::memory_order_relaxed)) {
-        return;
-    }
-    const int saved_errno = errno;  // the interrupted code may be about to read it
-    const int fd = stop_pipe_write.load();
-    const char byte = 1;
-    if (fd >= 0) (void)!write(fd, &byte, 1);
-    errno = saved_errno;
-}
-
-void ClearStopRequest() noexcept {
-    stop_signal.store(0, std::memory_order_relaxed);
-    DrainStopPipe();
-}
-
-int StopDescriptor() noexcept {
-    return stop_pipe_read.load();
-}
-
-bool IsStopPipeDescriptor(int fd) noexcept {
-    return fd >= 0 && (fd == stop_pipe_read.load() || fd == stop_pipe_write.load());
+    // After the handlers: a signal that comes meanwhile still finds a source alive.
+    signal_source.store(earlier_source_);
 }
 
 void DeferStopSignals() noexcept {

@@ -36,7 +36,7 @@ ReferenceSky ReferenceSkyFrom(const TimeScales& scales, const EarthOrientation& 
     sky.distance_au = sun.distance_au;
 
     sky.altitude_deg = topo.horizontal.altitude_deg;
-    sky.refracted_altitude_deg = RefractedAltitudeDeg(sky.altitude_deg, StandardRefraction());
+    sky.refracted_altitude_deg = RefractedAltitudeDeg(sky.altitude_deg, kStandardRefraction);
     sky.azimuth_deg = topo.horizontal.azimuth_deg;
 
     sky.ecliptic_longitude_deg = DegreesInCircle(sun.ecliptic_longitude_rad);

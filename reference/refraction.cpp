@@ -25,11 +25,6 @@ namespace zx::reference {
 
 namespace {
 
-constexpr double kStandardPressureHpa = 1010.0;  // hPa
-constexpr double kStandardTemperatureC = 10.0;   // deg C
-constexpr double kStandardHumidity = 0.0;        // dry air
-constexpr double kStandardWavelengthUm = 0.55;   // visual, micrometres
-
 constexpr double kRefcoFromDeg = 15.0;          // degrees: eraRefco alone from here up
 constexpr double kBennettBelowDeg = 10.0;       // degrees: Saemundsson alone below
 constexpr double kFormulaFloorDeg = -1.0;       // degrees: formula followed down to here
@@ -55,12 +50,6 @@ RefractionModel RefractionFor(double pressure_hpa, double temperature_c, double 
     RefractionModel m;
     eraRefco(pressure_hpa, temperature_c, relative_humidity, wavelength_um, &m.a_rad, &m.b_rad);
     return m;
-}
-
-const RefractionModel& StandardRefraction() {
-    static const RefractionModel model = RefractionFor(kStandardPressureHpa, kStandardTemperatureC,
-                                                       kStandardHumidity, kStandardWavelengthUm);
-    return model;
 }
 
 double SaemundssonRefractionArcmin(double h) {

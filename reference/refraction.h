@@ -16,7 +16,13 @@ RefractionModel RefractionFor(double pressure_hpa, double temperature_c, double 
 
 // The standard atmosphere of the reference: 1010 hPa, 10 deg C, dry air, 0.55 um; the
 // conditions for which Bennett's and Saemundsson's formulae are made.
-const RefractionModel& StandardRefraction();
+inline constexpr double kStandardPressureHpa = 1010.0;  // hPa
+inline constexpr double kStandardTemperatureC = 10.0;   // deg C
+inline constexpr double kStandardHumidity = 0.0;        // dry air
+inline constexpr double kStandardWavelengthUm = 0.55;   // visual, micrometres
+// Its model: RefractionFor those conditions, written out so that no call computes it (a
+// test checks each bit against eraRefco).
+inline constexpr RefractionModel kStandardRefraction{0x1.27359d0e3da9p-12, -0x1.527e4ae2e30bdp-22};
 
 // The refracted (observed) altitude for an airless topocentric altitude, degrees.
 // From 15 degrees up: the eraRefco model for the conditions, solved for the observed

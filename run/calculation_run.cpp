@@ -7,6 +7,7 @@
 
 #include "astro/constants.h"
 #include "astro/julian_day.h"
+#include "astro/latitude_terms.h"
 #include "astro/local_sidereal_time.h"
 #include "run/report_text.h"
 #include "run/run_blocks.h"
@@ -58,10 +59,10 @@ void WriteHeader(const FieldTexts& fields, const RunOutcome& outcome, ReportText
     report.AddLine("Sternzeit\t\t" + TimeToText(p.sidereal_time_day, formats));
 }
 
-void ComputeValues(RunOutcome& outcome, bool kronos) {
+void ComputeValues(RunOutcome& outcome, const PlaceTerms& place_terms, bool kronos) {
     ComputeHeader(outcome);
-    ComputeSunBlock(outcome);
-    ComputeObserverOffsetBlock(outcome);
+    ComputeSunBlock(outcome, place_terms);
+    ComputeObserverOffsetBlock(outcome, place_terms);
     if (kronos) ComputeKronosBlock(outcome);
     CheckFloat();
 }
@@ -85,11 +86,24 @@ ObserverInput ReadObserverInput(const FieldTexts& fields, const LocaleFormats& f
     return input;
 }
 
+PlaceTerms MakePlaceTerms(const ObserverInput& input) {
+    const LatitudeTerms latitude = MakeLatitudeTerms(input.latitude_deg);
+    return {latitude.sin_latitude, latitude.cos_latitude};
+}
+
+RunOutcome ComputeRun(const ObserverInput& input, const PlaceTerms& place_terms, bool kronos) {
+    ClearFloatFlags();
+    RunOutcome outcome;
+    outcome.input = input;
+    ComputeValues(outcome, place_terms, kronos);
+    return outcome;
+}
+
 RunOutcome ComputeRun(const ObserverInput& input, bool kronos) {
     ClearFloatFlags();
     RunOutcome outcome;
     outcome.input = input;
-    ComputeValues(outcome, kronos);
+    ComputeValues(outcome, MakePlaceTerms(input), kronos);
     return outcome;
 }
 
@@ -97,7 +111,7 @@ RunOutcome ComputeRun(const FieldTexts& fields, bool kronos, const LocaleFormats
     ClearFloatFlags();
     RunOutcome outcome;
     outcome.input = ReadObserverInput(fields, formats);
-    ComputeValues(outcome, kronos);
+    ComputeValues(outcome, MakePlaceTerms(outcome.input), kronos);
     return outcome;
 }
 

@@ -25,9 +25,16 @@ struct RunResult {
 // Throws zx::Error with the message of the first field that does not convert.
 ObserverInput ReadObserverInput(const FieldTexts& fields, const LocaleFormats& formats);
 
-// The values of a run from its input: clears the floating-point flags, then encodes the
-// date and time and computes the blocks. Throws zx::Error with the message of the first
-// fault; nothing is returned then.
+// The terms of the input's place: the same for every moment at that place.
+PlaceTerms MakePlaceTerms(const ObserverInput& input);
+
+// The values of a run from its input and the terms of its place (MakePlaceTerms of an
+// input at the same place): clears the floating-point flags, then encodes the date and
+// time and computes the blocks. Throws zx::Error with the message of the first fault;
+// nothing is returned then.
+RunOutcome ComputeRun(const ObserverInput& input, const PlaceTerms& place, bool kronos);
+
+// The same with the terms of the input's place made after the flags are cleared.
 RunOutcome ComputeRun(const ObserverInput& input, bool kronos);
 
 // ReadObserverInput, then ComputeRun, with the flags cleared before the reading.

@@ -21,17 +21,13 @@
 
 namespace zx {
 
-void ComputeObserverOffsetBlock(RunOutcome& outcome) {
+void ComputeObserverOffsetBlock(RunOutcome& outcome, const PlaceTerms& place_terms) {
     const ObserverInput& in = outcome.input;
     RunValues& v = outcome.values;
     PrintedValues& p = outcome.printed;
 
-    // A series keeps the place, so the latitude's sine repeats from row to row.
-    thread_local RepeatedSinCos latitude_trig;
-    long double sin_latitude = 0.0L, cos_latitude = 0.0L;
-    latitude_trig.Evaluate(kPi * in.latitude_deg / kDegreesPerHalfTurn, sin_latitude, cos_latitude);
     v.centre_distance_km =
-        Store(kEquatorialRadiusKm - std::fabs(sin_latitude * kRadiusDifferenceKm) +
+        Store(kEquatorialRadiusKm - std::fabs(place_terms.sin_latitude * kRadiusDifferenceKm) +
               in.height_m / kMetresPerKm);
     p.centre_distance_km = v.centre_distance_km;
 

@@ -7,6 +7,7 @@
 // stores the same doubles and ends with the same first fault as one that also writes.
 #pragma once
 
+#include "astro/latitude_terms.h"
 #include "run/report_text.h"
 #include "run/run_values.h"
 #include "runtime/locale_formats.h"
@@ -21,9 +22,14 @@ struct EquatorialRad {
 };
 EquatorialRad ToRadians(double right_ascension_h, double declination_deg);
 
+// The latitude's sine and cosine of the place, as the astronomical routines take them.
+inline LatitudeTerms LatitudeOf(const PlaceTerms& place) {
+    return {place.sin_latitude, place.cos_latitude};
+}
+
 // Earth's orbit, the Sun's simple equatorial position, its altitude, the Earth-Sun
 // distance. Always runs to its end.
-void ComputeSunBlock(RunOutcome& outcome);
+void ComputeSunBlock(RunOutcome& outcome, const PlaceTerms& place_terms);
 void WriteSunBlock(const RunOutcome& outcome, ReportText& report, const LocaleFormats& formats);
 
 // The place moved off the Earth's centre: its distance from the centre, the two angles at
@@ -31,7 +37,7 @@ void WriteSunBlock(const RunOutcome& outcome, ReportText& report, const LocaleFo
 // coordinates. Ends early (after the centre distance) when an arcsine argument exceeds 1
 // in magnitude or the altitude's cosine is exactly 0; printed.offset_complete says
 // whether it ran to its end.
-void ComputeObserverOffsetBlock(RunOutcome& outcome);
+void ComputeObserverOffsetBlock(RunOutcome& outcome, const PlaceTerms& place_terms);
 void WriteObserverOffsetBlock(const RunOutcome& outcome, ReportText& report,
                               const LocaleFormats& formats);
 

@@ -19,6 +19,15 @@ struct ObserverInput {
     double height_m = 0;       // above sea level
 };
 
+// The terms of a run that depend on its place alone: the sine and cosine of the
+// latitude, which the Sun's altitude and the place's distance from the Earth's centre
+// take. A series makes them once for its place (MakePlaceTerms) and hands them to every
+// run at that place.
+struct PlaceTerms {
+    long double sin_latitude = 0;
+    long double cos_latitude = 1;
+};
+
 // Working values shared by the header lines and the blocks of the report.
 struct RunValues {
     long double moment_jd = 0;        // Julian date of the entered moment, extended

@@ -19,7 +19,7 @@ namespace {
 constexpr long double kSunDeclinationAmplitudeDeg = 23.45L;  // degrees
 }  // namespace
 
-void ComputeSunBlock(RunOutcome& outcome) {
+void ComputeSunBlock(RunOutcome& outcome, const PlaceTerms& place_terms) {
     RunValues& v = outcome.values;
     PrintedValues& p = outcome.printed;
 
@@ -43,7 +43,7 @@ void ComputeSunBlock(RunOutcome& outcome) {
     if (v.hour_angle_rad < 0) v.hour_angle_rad = Store(kTwoPi + v.hour_angle_rad);
 
     HorizonAltitude(v.hour_angle_rad, Store(kPi * v.sun_dec_deg / kDegreesPerHalfTurn),
-                    outcome.input.latitude_deg, v.sun_altitude_rad);
+                    LatitudeOf(place_terms), v.sun_altitude_rad);
 
     p.sun_altitude_deg = v.sun_altitude_rad * kDegreesPerHalfTurn / kPi;
     p.polar_distance_deg = kRightAngleDeg - p.sun_altitude_deg;

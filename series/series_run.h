@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/stop_request.h"
 #include "reference/earth_track.h"
 #include "reference/reference_sky.h"
 #include "run/calculation_run.h"
@@ -90,13 +91,14 @@ using SeriesRowWriter = std::function<void(const SeriesRow&, SeriesBlock&)>;
 using SeriesBlockReader = std::function<bool(const SeriesBlock&)>;
 
 // Runs the series and hands every block to read_block. Returns false as soon as
-// read_block returns false, true when every block was handed on. A run that fails ends
+// read_block returns false or stop's request comes (looked at before each block: a token
+// already stopped runs no row), true when every block was handed on. A run that fails ends
 // the series with SeriesRunError (the message of the first failing row in series order,
 // whichever thread ran it; the blocks before it have been read, its own block not); an
 // exception of the row writer ends it the same way, rethrown. Every worker runs in the
 // calling thread's floating-point environment.
 bool RunSeries(const SeriesRange& range, const FieldTexts& place, bool kronos,
-               const LocaleFormats& formats, const SeriesOptions& options,
+               const LocaleFormats& formats, const SeriesOptions& options, StopToken stop,
                const SeriesRowWriter& write_row, const SeriesBlockReader& read_block);
 
 // The number of worker threads a series uses by default: the machine's processors.

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
+
+#include "run/kronos_point.h"
 
 namespace zx {
 
@@ -56,29 +57,16 @@ class RowBuffer {
     char* end_ = data_.data();
 };
 
-// The four Kronos columns, which are the same in every row: their text is made once per
-// thread and reused for as long as the values are bit for bit the same.
-std::string_view KronosText(const PrintedValues& p) {
-    struct Cache {
-        std::array<double, 4> values{};
-        std::string text;
-        bool made = false;
-    };
-    thread_local Cache cache;
-    const std::array<double, 4> values = {p.kronos_ra_h, p.kronos_dec_deg,
-                                          p.kronos_galactic_longitude_deg,
-                                          p.kronos_galactic_latitude_deg};
-    if (!cache.made || std::memcmp(values.data(), cache.values.data(), sizeof values) != 0) {
-        RowBuffer text;
-        for (const double value : values) text.Number(value);
-        cache.text = text.View();
-        cache.values = values;
-        cache.made = true;
-    }
-    return cache.text;
-}
-
 }  // namespace
+
+std::string TableCsvKronosColumns() {
+    RowBuffer text;
+    for (const double value : {kKronosRightAscensionH, kKronosDeclinationDeg,
+                               kKronosGalacticLongitudeDeg, kKronosGalacticLatitudeDeg}) {
+        text.Number(value);
+    }
+    return std::string(text.View());
+}
 
 double SunAltitudeDeg(const RunOutcome& outcome) {
     return static_cast<double>(outcome.printed.sun_altitude_deg);
@@ -93,7 +81,7 @@ std::string TableCsvHeader(bool kronos, bool reference) {
 }
 
 void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunOutcome& outcome,
-                       const reference::ReferenceSky* reference) {
+                       std::string_view kronos_columns, const reference::ReferenceSky* reference) {
     const PrintedValues& p = outcome.printed;
     RowBuffer row;
     row.Text(moment_iso.substr(0, kMomentBytes));
@@ -122,7 +110,7 @@ void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunO
         row.Commas(kOffsetColumns);
     }
 
-    if (p.kronos) row.Text(KronosText(p));
+    if (p.kronos) row.Text(kronos_columns);
 
     if (reference != nullptr) {
         const reference::ReferenceSky& r = *reference;

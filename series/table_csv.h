@@ -20,11 +20,16 @@ double SunAltitudeDeg(const RunOutcome& outcome);
 // thirteen iau_* reference columns only when asked for.
 std::string TableCsvHeader(bool kronos, bool reference = false);
 
+// The four Kronos columns, each with its comma before it. They are the same in every row
+// (run/kronos_point.h): a table makes their text once and hands it to every row.
+std::string TableCsvKronosColumns();
+
 // Appends the row of one run: the moment as given ("2020-03-20T12:00:00Z"), then its
 // values in the order of the header. The columns of the observer offset block are empty
-// when that block ended early, the Kronos columns absent when the run had no Kronos block,
-// the reference columns absent when reference is null.
+// when that block ended early; kronos_columns (TableCsvKronosColumns) follow when the run
+// had a Kronos block; the reference columns are absent when reference is null.
 void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunOutcome& outcome,
+                       std::string_view kronos_columns,
                        const reference::ReferenceSky* reference = nullptr);
 
 }  // namespace zx

@@ -25,20 +25,13 @@
 
 #include "reference/observer_place.h"
 #include "runtime/moment.h"
+#include "tests/almanac/almanac_test_support.h"
 
 namespace zx {
 namespace {
 
-std::int64_t Date(const char* date) {
-    return MomentToSeconds(*ParseMoment(std::string(date) + " 00:00:00"));
-}
-
-TimeZone Zone(const char* name) {
-    std::string error;
-    std::optional<TimeZone> zone = TimeZone::Load(name, error);
-    EXPECT_TRUE(zone.has_value()) << error;
-    return zone.value_or(TimeZone());
-}
+using test::Date;
+using test::Zone;
 
 struct Day {
     AlmanacDay day;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "almanac/almanac_chart.h"
 #include "app/command_line.h"
+#include "io/stop_request.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -211,6 +213,32 @@ TEST(AlmanacCommandTest, FilesAppearCompleteAndTheChartGetsEveryDay) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.csv", "a.png"}));  // no temporary left
+    fs::remove_all(dir);
+}
+
+// A source already stopped when the almanac starts: the status is that of the signal,
+// nothing is written and no file appears, with one job or several.
+TEST(AlmanacCommandTest, AStopBeforeTheFirstDayLeavesNoFile) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "zx_almanac_command_stop";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* jobs : {"1", "2"}) {
+        CommandContext context{test::GermanFormats()};
+        context.render_almanac_plot = [](const AlmanacChartData&, PlotFormat) {
+            return std::string("PNG");
+        };
+        StopSource stop_source;
+        stop_source.RequestStop(SIGINT);
+        context.stop_source = &stop_source;
+        const CommandRun run = test::RunCommand(
+            AlmanacCommand,
+            {"--from", "2020-01-01", "--to", "2020-12-31", "--jobs", jobs, "--output",
+             (dir / "a.csv").string(), "--plot", (dir / "a.png").string()},
+            context);
+        EXPECT_EQ(run.status, 128 + SIGINT) << jobs;
+        EXPECT_EQ(run.out + run.err, "") << jobs;
+        EXPECT_TRUE(fs::is_empty(dir)) << jobs;
+    }
     fs::remove_all(dir);
 }
 

@@ -4,23 +4,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/app/command_test_support.h"
+#include "tests/app/program_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace zx {
@@ -35,51 +32,18 @@ const std::string kTable = "table --from 2020-03-20T00:00:00 --to 2020-03-20T06:
 const std::string kLongTable =
     "table --from 2011-01-01T00:00:00 --to 2020-12-31T23:59:00 --step 1m";
 
-// Starts argv with the descriptors fds (child descriptor, parent descriptor) and the
-// stop signals at their default action; returns its process id.
+// Starts args (args[0] a path) with the descriptors fds (child descriptor, parent
+// descriptor); $Z in its environment is the program. Returns its process id.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const std::vector<std::string> env = test::WithSanitizerOptions(
-        {"LC_ALL=C.UTF-8", "Z=" + kProgram, "PATH=/usr/bin:/bin:/usr/sbin:/sbin"});
-    std::vector<char*> envp;
-    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const auto& [child, parent] : fds)
-        posix_spawn_file_actions_adddup2(&actions, parent, child);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, s);
-    sigemptyset(&empty);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &empty);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) throw std::runtime_error("posix_spawn: " + std::string(strerror(result)));
-    return pid;
+    return test::SpawnProgram(args,
+                              test::WithSanitizerOptions({"LC_ALL=C.UTF-8", "Z=" + kProgram,
+                                                          "PATH=/usr/bin:/bin:/usr/sbin:/sbin"}),
+                              fds);
 }
 
 // The status a shell reports; -1 (and the process killed) after 20 seconds.
 int Wait(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return test::WaitForExit(pid, std::chrono::seconds(20));
 }
 
 struct ShellRun {

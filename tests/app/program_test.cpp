@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "tests/app/command_test_support.h"
+#include "tests/app/program_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace zx {
@@ -39,58 +38,17 @@ const std::string kProgram = std::string(ZX_BINARY_DIR) + "/bin/zenitrix";
 using test::TempDir;
 
 // Starts the program with args and env; out and err are its standard output and error
-// (-1: closed). The stop signals start with their default action whatever ours are.
+// (-1: closed).
 pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env, int out,
             int err, const std::string& program = kProgram) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const auto& [fd, target] :
-         {std::pair{out, STDOUT_FILENO}, std::pair{err, STDERR_FILENO}}) {
-        if (fd < 0) {
-            posix_spawn_file_actions_addclose(&actions, target);
-        } else {
-            posix_spawn_file_actions_adddup2(&actions, fd, target);
-        }
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, s);
-    sigemptyset(&empty);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &empty);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int result =
-        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) throw std::runtime_error("posix_spawn: " + std::string(strerror(result)));
-    return pid;
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::SpawnProgram(argv, env, {{STDOUT_FILENO, out}, {STDERR_FILENO, err}});
 }
 
-// The status a shell reports: the exit status, or 128 + the signal that ended it. Kills
-// the program and returns -1 if it has not ended after ten seconds.
+// The status a shell reports; -1 (and the program killed) after ten seconds.
 int Wait(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return test::WaitForExit(pid, std::chrono::seconds(10));
 }
 
 struct Ended {

@@ -753,6 +753,8 @@ TEST(TableCommandTest, AStopRequestEndsTheTableAndClearsTheProgressLine) {
     TempDir dir;
     { std::ofstream(dir.File("t.csv")) << "old"; }
     CommandContext context{PointFormats()};
+    StopSource stop_source;
+    context.stop_source = &stop_source;
     context.err_is_terminal = true;
     context.render_altitude_plot = [](const AltitudePlotData&, PlotFormat) {
         return std::string("png");
@@ -760,7 +762,7 @@ TEST(TableCommandTest, AStopRequestEndsTheTableAndClearsTheProgressLine) {
     auto now = std::chrono::steady_clock::time_point{};
     int looks = 0;
     context.steady_now = [&] {
-        if (++looks == 8) RequestStop(SIGINT);  // after the progress line was shown
+        if (++looks == 8) stop_source.RequestStop(SIGINT);  // after the progress line was shown
         return now += std::chrono::milliseconds(300);
     };
     const CommandRun run =
@@ -779,7 +781,27 @@ TEST(TableCommandTest, AStopRequestEndsTheTableAndClearsTheProgressLine) {
     EXPECT_EQ(run.err.find('\n'), std::string::npos) << run.err;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"t.csv"});
     EXPECT_EQ(ReadFile(dir.File("t.csv")), "old");
-    ClearStopRequest();
+}
+
+// A source already stopped when the table starts: the status is that
+// of the signal, nothing is written, the old file stays and no other file appears.
+TEST(TableCommandTest, AStopBeforeTheFirstRowEndsTheTableAndLeavesTheOldFile) {
+    TempDir dir;
+    { std::ofstream(dir.File("t.csv")) << "old"; }
+    for (const int jobs : {1, 2}) {
+        CommandContext context{PointFormats()};
+        StopSource stop_source;
+        stop_source.RequestStop(SIGTERM);
+        context.stop_source = &stop_source;
+        const CommandRun run =
+            Table({"--from", "2020-03-20 00:00:00", "--to", "2020-03-24 00:00:00", "--step", "1m",
+                   "--output", dir.File("t.csv"), "--jobs", std::to_string(jobs)},
+                  context);
+        EXPECT_EQ(run.status, 128 + SIGTERM) << jobs;
+        EXPECT_EQ(run.out + run.err, "") << jobs;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"t.csv"}) << jobs;
+        EXPECT_EQ(ReadFile(dir.File("t.csv")), "old") << jobs;
+    }
 }
 
 TEST(TableCommandTest, FieldTextsInMessagesAreEscapedAndCut) {

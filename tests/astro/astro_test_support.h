@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "astro/math.h"
@@ -48,6 +49,21 @@ inline ::testing::AssertionResult SameDouble(double want, double got) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "\n  want " << Full(want) << "\n  got  " << Full(got);
+}
+
+// An extended value in full: 21 significant digits and the exact hex form.
+inline std::string FullExtended(long double x) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.21Lg (%La)", x, x);
+    return buffer;
+}
+
+// Bit for bit over the 80 bits of the format, sign of zero included.
+inline ::testing::AssertionResult SameExtended(long double want, long double got) {
+    constexpr std::size_t kValueBytes = 10;
+    if (std::memcmp(&want, &got, kValueBytes) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\n  want " << FullExtended(want) << "\n  got  " << FullExtended(got);
 }
 
 // The value as the report prints a coordinate: eight decimals, halves away from zero,

@@ -18,6 +18,7 @@ using test::FloatTest;
 using test::Full;
 using test::HoursToRadians;
 using test::SameDouble;
+using test::SameExtended;
 
 class EquatorialToEclipticTest : public FloatTest {};
 
@@ -51,6 +52,13 @@ TEST_F(EquatorialToEclipticTest, ReportedToEightDecimals) {
         EXPECT_EQ(std::string(c.longitude), EightDecimals(longitude));
         EXPECT_EQ(std::string(c.latitude), EightDecimals(latitude));
     }
+}
+
+// The sine and cosine of the obliquity are written out; they must be what Sin and Cos
+// give, bit for bit, or every ecliptic coordinate would drift from the functions'.
+TEST_F(EquatorialToEclipticTest, ObliquityTermsAreThoseOfSinAndCos) {
+    EXPECT_TRUE(SameExtended(Sin(kObliquityRad), kSinObliquity));
+    EXPECT_TRUE(SameExtended(Cos(kObliquityRad), kCosObliquity));
 }
 
 TEST_F(EquatorialToEclipticTest, LongitudeOf360IsExact) {

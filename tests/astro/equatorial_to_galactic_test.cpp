@@ -18,6 +18,7 @@ using test::FloatTest;
 using test::Full;
 using test::HoursToRadians;
 using test::SameDouble;
+using test::SameExtended;
 
 class EquatorialToGalacticTest : public FloatTest {};
 
@@ -49,6 +50,13 @@ TEST_F(EquatorialToGalacticTest, ReportedToEightDecimals) {
         EXPECT_EQ(std::string(c.longitude), EightDecimals(longitude));
         EXPECT_EQ(std::string(c.latitude), EightDecimals(latitude));
     }
+}
+
+// The sine and cosine of the pole's declination are written out; they must be what Sin
+// and Cos give, bit for bit.
+TEST_F(EquatorialToGalacticTest, PoleDeclinationTermsAreThoseOfSinAndCos) {
+    EXPECT_TRUE(SameExtended(Sin(kGalacticPoleDeclinationRad), kSinGalacticPoleDeclination));
+    EXPECT_TRUE(SameExtended(Cos(kGalacticPoleDeclinationRad), kCosGalacticPoleDeclination));
 }
 
 TEST_F(EquatorialToGalacticTest, CelestialPolesDoNotDependOnRightAscension) {

@@ -16,23 +16,10 @@ namespace {
 
 using test::FailsWith;
 using test::FloatTest;
+using test::FullExtended;
+using test::SameExtended;
 
 class MathTest : public FloatTest {};
-
-// An extended value in full: 21 significant digits and the exact hex form.
-std::string FullExtended(long double x) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg (%La)", x, x);
-    return buffer;
-}
-
-// Bit for bit over the 80 bits of the format, sign of zero included.
-::testing::AssertionResult SameExtended(long double want, long double got) {
-    constexpr std::size_t kValueBytes = 10;
-    if (std::memcmp(&want, &got, kValueBytes) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\n  want " << FullExtended(want) << "\n  got  " << FullExtended(got);
-}
 
 // Arguments that stress the argument reduction: zeros, the ends of the range without
 // reduction, next to multiples of pi/2 (small and large), the limit, and a seeded sample
@@ -69,21 +56,6 @@ TEST_F(MathTest, SinCosIsSinAndCosBitForBit) {
         SinCos(x, sin_x, cos_x);
         ASSERT_TRUE(SameExtended(Sin(x), sin_x)) << "sine of " << FullExtended(x);
         ASSERT_TRUE(SameExtended(Cos(x), cos_x)) << "cosine of " << FullExtended(x);
-    }
-}
-
-// The kept values follow the argument's bits: a repeat, a change, -0 after +0, a return
-// to an earlier argument, and arguments beyond the limit (0 and 0, as Sin and Cos give).
-TEST_F(MathTest, RepeatedSinCosFollowsTheArgument) {
-    const long double sequence[] = {
-        0.0L,   0.0L,    -0.0L, 0.8897L,   0.8897L,
-        1.0e5L, 0.8897L, 0.0L,  HUGE_VALL, std::nextafter(0.8897L, 1.0L)};
-    RepeatedSinCos repeated;
-    for (const long double x : sequence) {
-        long double sin_x = 2.0L, cos_x = 2.0L;
-        repeated.Evaluate(x, sin_x, cos_x);
-        EXPECT_TRUE(SameExtended(Sin(x), sin_x)) << "sine of " << FullExtended(x);
-        EXPECT_TRUE(SameExtended(Cos(x), cos_x)) << "cosine of " << FullExtended(x);
     }
 }
 

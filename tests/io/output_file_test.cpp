@@ -347,11 +347,11 @@ std::string ReadAll(int fd) {
 }
 
 // Replaces (or writes) path with kData as a command does; the error, or "" on success.
-std::string WriteWhole(const std::string& path) {
+std::string WriteWhole(const std::string& path, StopToken stop = StopToken()) {
     std::string error;
-    OutputFile file;
+    OutputFile file(stop);
     const bool ok = file.Open(path, error) && file.Write(kData, error) && file.Finish(error) &&
-                    CommitOutputFiles({&file}, error);
+                    CommitOutputFiles({&file}, error, stop);
     return ok ? std::string() : error;
 }
 
@@ -395,23 +395,24 @@ TEST(OutputFileTest, NamesOfOwnDescriptorsAreWrittenThroughThem) {
 
     const int reading = open(dir.File("log.txt").c_str(), O_RDONLY | O_CLOEXEC);
     const int closed = 900;  // far above what this test opens
-    // The write end of the program's own stop pipe, found by its inode: open for
-    // writing, but no descriptor the shell passed on.
-    const StopSignals stop_signals;
+    // The write end of the stop pipe of the file's own stop source, found by its inode:
+    // open for writing, but no descriptor the shell passed on.
+    const StopSource stop_source;
+    const StopToken stop = stop_source.token();
     struct stat stop_pipe {};
-    ASSERT_EQ(fstat(StopDescriptor(), &stop_pipe), 0);
+    ASSERT_EQ(fstat(stop.descriptor(), &stop_pipe), 0);
     int own = -1;
     for (int fd = 0; fd < 1024 && own < 0; ++fd) {
         struct stat info {};
-        if (fd != StopDescriptor() && fstat(fd, &info) == 0 && info.st_ino == stop_pipe.st_ino &&
+        if (fd != stop.descriptor() && fstat(fd, &info) == 0 && info.st_ino == stop_pipe.st_ino &&
             info.st_dev == stop_pipe.st_dev) {
             own = fd;
         }
     }
     ASSERT_GE(own, 0);
-    for (const int fd : {reading, closed, own}) {
+    for (const int fd : {reading, closed, own, stop.descriptor()}) {
         const std::string path = "/dev/fd/" + std::to_string(fd);
-        EXPECT_EQ(WriteWhole(path), "cannot write '" + path + "': Bad file descriptor");
+        EXPECT_EQ(WriteWhole(path, stop), "cannot write '" + path + "': Bad file descriptor");
     }
     close(reading);
     EXPECT_EQ(TempDir::Read(dir.File("log.txt")), std::string("old\n") + kData + kData);
@@ -461,7 +462,8 @@ TEST(OutputFileTest, AStopSignalEndsAWriteThatNobodyReads) {
     for (const char* kind : {"pipe", "FIFO", "stream"}) {
         SCOPED_TRACE(kind);
         TempDir dir{"zx_output_file_test"};
-        StopSignals stop_signals;
+        StopSource stop_source;
+        const StopSignals stop_signals(stop_source);
         int ends[2] = {-1, -1};
         std::string path;
         if (std::string(kind) == "FIFO") {
@@ -480,7 +482,7 @@ TEST(OutputFileTest, AStopSignalEndsAWriteThatNobodyReads) {
         std::string error;
         bool written = false;
         if (std::string(kind) == "stream") {
-            DescriptorStreamBuf stream(ends[1]);
+            DescriptorStreamBuf stream(ends[1], stop_source.token());
             written = stream.sputn(big.data(), static_cast<std::streamsize>(big.size())) ==
                           static_cast<std::streamsize>(big.size()) &&
                       stream.pubsync() == 0;
@@ -488,7 +490,7 @@ TEST(OutputFileTest, AStopSignalEndsAWriteThatNobodyReads) {
             ends[1] = -1;  // closed by the stream buffer's owner below
             stream.Close();
         } else {
-            OutputFile file;
+            OutputFile file(stop_source.token());
             written = file.Open(path, error) && file.Write(big, error);
         }
         const auto took = std::chrono::steady_clock::now() - start;
@@ -496,12 +498,72 @@ TEST(OutputFileTest, AStopSignalEndsAWriteThatNobodyReads) {
         EXPECT_FALSE(written);
         EXPECT_NE(error.find("Interrupted system call"), std::string::npos) << error;
         EXPECT_LT(took, std::chrono::seconds(3));
-        EXPECT_EQ(StopSignalNumber(), SIGTERM);
+        EXPECT_EQ(stop_source.signal_number(), SIGTERM);
         for (const int fd : ends) {
             if (fd >= 0) close(fd);
         }
-        ClearStopRequest();
     }
+}
+
+// A token already stopped: a file opens (the checks come before any work) but takes no
+// byte, a file dropped then leaves the folder as it was, and a commit replaces nothing.
+// A token of another source, stopped or not, changes nothing for the file.
+TEST(OutputFileTest, AStoppedTokenWritesNothingAndLeavesTheFolderAsItWas) {
+    TempDir dir{"zx_output_file_test"};
+    WriteFile(dir.File("old.csv"), "old", 0644);
+    const auto before = dir.State();
+    StopSource stopped, running;
+    stopped.RequestStop(SIGINT);
+    for (const bool allow_unnamed : {true, false}) {
+        for (const char* name : {"old.csv", "new.csv"}) {
+            std::string error;
+            OutputFile file(stopped.token());
+            ASSERT_TRUE(file.Open(dir.File(name), error, allow_unnamed)) << error;
+            EXPECT_FALSE(file.Write(kData, error));
+            EXPECT_EQ(error, "cannot write '" + dir.File(name) + "': Interrupted system call");
+            EXPECT_FALSE(file.reader_gone());
+        }
+        EXPECT_EQ(dir.State(), before) << (allow_unnamed ? "unnamed" : "named");
+    }
+    std::string error;
+    OutputFile file(running.token());
+    ASSERT_TRUE(file.Open(dir.File("old.csv"), error) && file.Write(kData, error) &&
+                file.Finish(error))
+        << error;
+    EXPECT_FALSE(CommitOutputFiles({&file}, error, stopped.token()));
+    EXPECT_EQ(error, "cannot write '" + dir.File("old.csv") + "': Interrupted system call");
+    EXPECT_EQ(dir.State(), before);
+    EXPECT_FALSE(running.stop_requested());
+}
+
+// A pipe whose reader has gone: the write fails with EPIPE and says so, and no stop is
+// requested on the file's behalf; what follows is the caller's decision.
+TEST(OutputFileTest, AReaderThatHasGoneIsReportedAndStopsNothing) {
+    struct sigaction ignore {
+    }, earlier{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &earlier), 0);  // the signal would end the test
+    StopSource stop_source;
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    const std::string path = "/dev/fd/" + std::to_string(ends[1]);
+    std::string error;
+    OutputFile file(stop_source.token());
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    EXPECT_FALSE(file.Write(kData, error));
+    EXPECT_EQ(error, "cannot write '" + path + "': Broken pipe");
+    EXPECT_TRUE(file.reader_gone());
+    EXPECT_FALSE(stop_source.stop_requested());
+
+    OutputSink sink(&file, nullptr);
+    sink.buffer() = kData;
+    EXPECT_FALSE(sink.Flush(error));
+    EXPECT_TRUE(sink.reader_gone());
+    EXPECT_FALSE(stop_source.stop_requested());
+    close(ends[1]);
+    sigaction(SIGPIPE, &earlier, nullptr);
 }
 
 // Two runs put the same pair in place at the same moment, many times: the pair is

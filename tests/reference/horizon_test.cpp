@@ -1,7 +1,9 @@
 // Altitude and azimuth, parallax, refraction and galactic coordinates.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "reference/angles.h"
 #include "reference/galactic.h"
@@ -90,6 +92,19 @@ TEST(RefractionTest, RaytracedValues) {
     }
 }
 
+// The standard model is written out; it must be what eraRefco gives for the standard
+// conditions, bit for bit.
+TEST(RefractionTest, StandardModelIsThatOfEraRefco) {
+    const RefractionModel model = RefractionFor(kStandardPressureHpa, kStandardTemperatureC,
+                                                kStandardHumidity, kStandardWavelengthUm);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(model.a_rad),
+              std::bit_cast<std::uint64_t>(kStandardRefraction.a_rad))
+        << std::hexfloat << model.a_rad;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(model.b_rad),
+              std::bit_cast<std::uint64_t>(kStandardRefraction.b_rad))
+        << std::hexfloat << model.b_rad;
+}
+
 // Near the horizon: Bennett's formula (G. G. Bennett, Journal of Navigation 35, 1982;
 // Meeus eq. 16.3), R = 1' / tan(h0 + 7.31 / (h0 + 4.4)) for the observed altitude h0 from
 // 0 up, must give back the refraction applied; Meeus (ch. 16) states 0.1' for the
@@ -97,20 +112,20 @@ TEST(RefractionTest, RaytracedValues) {
 // refraction is 34.5' (Bennett's formula; the 34' of the navigational almanacs).
 TEST(RefractionTest, BennettNearTheHorizon) {
     for (double h : {-0.575, -0.3, 0.0, 0.5, 2.0, 5.0, 9.9}) {
-        const double observed = RefractedAltitudeDeg(h, StandardRefraction());
+        const double observed = RefractedAltitudeDeg(h, kStandardRefraction);
         const double bennett_arcmin =
             1.0 / std::tan((observed + 7.31 / (observed + 4.4)) / kDegreesPerRadian);
         EXPECT_NEAR((observed - h) * 60.0, bennett_arcmin, 0.1) << h;
     }
     // The apparent horizon: the airless altitude -34.5' is seen at 0 within 0.1'.
-    EXPECT_NEAR(RefractedAltitudeDeg(-34.5 / 60.0, StandardRefraction()) * 60.0, 0.0, 0.1);
+    EXPECT_NEAR(RefractedAltitudeDeg(-34.5 / 60.0, kStandardRefraction) * 60.0, 0.0, 0.1);
 }
 
 // The joins: the refracted altitude is continuous and increasing through the blend at
 // 10 to 15 degrees and the fade below -1 degree, no refraction from -5 degrees down,
 // and at the zenith none.
 TEST(RefractionTest, Joins) {
-    const RefractionModel& model = StandardRefraction();
+    const RefractionModel& model = kStandardRefraction;
     EXPECT_EQ(RefractedAltitudeDeg(-90.0, model), -90.0);
     double previous = RefractedAltitudeDeg(-10.001, model);
     EXPECT_EQ(RefractedAltitudeDeg(-5.0, model), -5.0);

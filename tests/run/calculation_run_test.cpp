@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "astro/equatorial_to_galactic.h"
 #include "astro/julian_day.h"
 #include "astro/local_sidereal_time.h"
+#include "run/kronos_point.h"
+#include "run/run_blocks.h"
 #include "runtime/error.h"
 #include "runtime/float_model.h"
 #include "tests/support/test_support.h"
@@ -46,6 +51,22 @@ TEST(CalculationRunTest, WorkedExampleMatchesTheReferenceReportByteForByte) {
     ASSERT_FALSE(want.empty());
     const std::string got = CalculationRun(WorkedExampleFields(), true, GermanFormats());
     EXPECT_EQ(want, got);
+}
+
+// The Kronos block copies written-out galactic coordinates: they must be what the
+// conversion gives for the point's place, bit for bit.
+TEST(CalculationRunTest, KronosGalacticCoordinatesAreThoseOfTheConversion) {
+    InitFloatingPoint();
+    const EquatorialRad kronos = ToRadians(kKronosRightAscensionH, kKronosDeclinationDeg);
+    double longitude_deg = NAN, latitude_deg = NAN;
+    EquatorialToGalactic(kronos.right_ascension_rad, kronos.declination_rad, longitude_deg,
+                         latitude_deg);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude_deg),
+              std::bit_cast<std::uint64_t>(kKronosGalacticLongitudeDeg))
+        << longitude_deg;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude_deg),
+              std::bit_cast<std::uint64_t>(kKronosGalacticLatitudeDeg))
+        << latitude_deg;
 }
 
 TEST(CalculationRunTest, WithoutKronosTheReportEndsWithTheEclipticLatitude) {
@@ -281,9 +302,9 @@ TEST(CalculationRunTest, ValuesPathStoresTheSameValuesAndFailsTheSameWay) {
             if (full_error != "(no error)") continue;
             EXPECT_EQ(PrintedBits(values.printed), PrintedBits(full.outcome.printed)) << name;
             EXPECT_EQ(WriteReport(fields, values, GermanFormats()), full.report) << name;
-            // From the input already read, as a series runs it.
-            const RunOutcome from_input =
-                ComputeRun(ReadObserverInput(fields, GermanFormats()), kronos);
+            // From the input already read and the terms of its place, as a series runs it.
+            const ObserverInput input = ReadObserverInput(fields, GermanFormats());
+            const RunOutcome from_input = ComputeRun(input, MakePlaceTerms(input), kronos);
             EXPECT_EQ(PrintedBits(from_input.printed), PrintedBits(full.outcome.printed)) << name;
         }
     }

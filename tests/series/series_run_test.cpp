@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cfenv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "io/stop_request.h"
 #include "runtime/moment.h"
 #include "series/run_reference.h"
 #include "series/table_csv.h"
@@ -38,12 +41,12 @@ struct Collected {
 Collected Collect(
     const SeriesRange& range, const SeriesOptions& options,
     const SeriesRowWriter& write_row = [](const SeriesRow& row, SeriesBlock& block) {
-        AppendTableCsvRow(block.text, row.moment_iso, row.outcome);
+        AppendTableCsvRow(block.text, row.moment_iso, row.outcome, TableCsvKronosColumns());
     }) {
     Collected c;
     try {
-        c.complete = RunSeries(range, kPlace, true, LocaleFormats{}, options, write_row,
-                               [&c](const SeriesBlock& block) {
+        c.complete = RunSeries(range, kPlace, true, LocaleFormats{}, options, StopToken(),
+                               write_row, [&c](const SeriesBlock& block) {
                                    c.first_rows.push_back(block.first_row);
                                    c.text += block.text;
                                    return true;
@@ -102,7 +105,7 @@ TEST(SeriesRunTest, FirstFailingRowInSeriesOrderWinsWhicheverThreadMetIt) {
         std::string message;
         try {
             RunSeries(
-                range, bad_place, false, LocaleFormats{}, {jobs, 100},
+                range, bad_place, false, LocaleFormats{}, {jobs, 100}, StopToken(),
                 [](const SeriesRow&, SeriesBlock&) {}, [](const SeriesBlock&) { return true; });
         } catch (const SeriesRunError& e) {
             message = "at " + e.moment_iso() + ": " + e.what();
@@ -116,11 +119,50 @@ TEST(SeriesRunTest, ReaderEndsTheSeries) {
     for (const int jobs : {1, 3}) {
         int read = 0;
         const bool complete = RunSeries(
-            range, kPlace, false, LocaleFormats{}, {jobs, 100},
+            range, kPlace, false, LocaleFormats{}, {jobs, 100}, StopToken(),
             [](const SeriesRow& row, SeriesBlock& block) { block.text += row.moment_iso; },
             [&read](const SeriesBlock&) { return ++read < 3; });
         EXPECT_FALSE(complete);
         EXPECT_EQ(read, 3) << jobs;
+    }
+}
+
+// A stop ends the series before the next block is read: a token already stopped runs no
+// row at all, a stop asked for while the second block is read lets no third block through,
+// and another source's stop changes nothing.
+TEST(SeriesRunTest, AStopEndsTheSeriesBeforeTheNextBlock) {
+    const SeriesRange range = Minutes("2020-03-20 00:00:00", 5000);
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        StopSource stopped, running;
+        stopped.RequestStop(SIGINT);
+        std::atomic<int> rows{0};
+        int read = 0;
+        const SeriesRowWriter count_row = [&rows](const SeriesRow&, SeriesBlock&) { ++rows; };
+        EXPECT_FALSE(RunSeries(range, kPlace, false, LocaleFormats{}, {jobs, 100}, stopped.token(),
+                               count_row, [&read](const SeriesBlock&) {
+                                   ++read;
+                                   return true;
+                               }));
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(read, 0);
+
+        EXPECT_FALSE(RunSeries(range, kPlace, false, LocaleFormats{}, {jobs, 100}, running.token(),
+                               count_row, [&](const SeriesBlock&) {
+                                   if (++read == 2) running.RequestStop(SIGTERM);
+                                   return true;
+                               }));
+        EXPECT_EQ(read, 2);
+
+        StopSource other;
+        read = 0;
+        EXPECT_TRUE(RunSeries(range, kPlace, false, LocaleFormats{}, {jobs, 100}, other.token(),
+                              count_row, [&read](const SeriesBlock&) {
+                                  ++read;
+                                  return true;
+                              }));
+        EXPECT_EQ(read, 50);
+        EXPECT_TRUE(stopped.stop_requested() && running.stop_requested());
     }
 }
 
@@ -223,8 +265,8 @@ TEST(SeriesRunTest, WorkersRunInTheCallersFloatingPointEnvironment) {
         bool complete = false;
         try {
             complete =
-                RunSeries(range, kPlace, false, LocaleFormats{}, {3, 50}, record_rounding,
-                          [&seen](const SeriesBlock& block) {
+                RunSeries(range, kPlace, false, LocaleFormats{}, {3, 50}, StopToken(),
+                          record_rounding, [&seen](const SeriesBlock& block) {
                               seen.insert(seen.end(), block.numbers.begin(), block.numbers.end());
                               return true;
                           });
