@@ -5,31 +5,42 @@
 // read back and formatted as the report formats it shows the report's digits. Every
 // double is written in the shortest form that reads back to the same double
 // (std::to_chars), which is independent of the locale.
+//
+// The columns and their values are those of the report's lines (kReportColumns, then
+// kReferenceColumns, run/printed_values_table.h): the moment, then the report's
+// columns in the order of its lines, Kronos's last, then the reference's.
 #include "series/table_csv.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <span>
+
+#include "run/printed_values_table.h"
 
 namespace zx {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "moment,julian_date,sidereal_time_h,sun_ra_h,sun_dec_deg,sun_altitude_deg,"
-    "polar_distance_deg,earth_sun_distance_au,centre_distance_km,ra_angle_deg,dec_angle_deg,"
-    "place_sun_distance_au,difference_km,place_ra_h,place_dec_deg,galactic_longitude_deg,"
-    "galactic_latitude_deg,ecliptic_longitude_deg,ecliptic_latitude_deg";
-constexpr std::string_view kKronosHeader =
-    ",kronos_ra_h,kronos_dec_deg,kronos_galactic_longitude_deg,kronos_galactic_latitude_deg";
-constexpr std::string_view kReferenceHeader =
-    ",iau_gmst_h,iau_lmst_h,iau_last_h,iau_ra_h,iau_dec_deg,iau_distance_au,iau_altitude_deg,"
-    "iau_refracted_altitude_deg,iau_azimuth_deg,iau_ecliptic_longitude_deg,"
-    "iau_ecliptic_latitude_deg,iau_galactic_longitude_deg,iau_galactic_latitude_deg";
+// The report's columns in three runs: those every row fills, those of the observer offset
+// block (empty when it ended early) and Kronos's (only in a table with Kronos).
+constexpr std::size_t FirstColumnOf(ValueBlock block) {
+    std::size_t k = 0;
+    while (k < kReportColumns.size() && kReportColumns[k]->block < block) ++k;
+    return k;
+}
+constexpr std::size_t kOffsetBegin = FirstColumnOf(ValueBlock::kOffset);
+constexpr std::size_t kKronosBegin = FirstColumnOf(ValueBlock::kKronos);
+static_assert(kKronosBegin < kReportColumns.size() &&
+                  kReportColumns.back()->block == ValueBlock::kKronos,
+              "Kronos's columns come last");
+constexpr std::span<const ReportLine* const> kEveryRowColumns{kReportColumns.data(), kOffsetBegin};
+constexpr std::span<const ReportLine* const> kOffsetColumns{kReportColumns.data() + kOffsetBegin,
+                                                            kKronosBegin - kOffsetBegin};
+constexpr std::span<const ReportLine* const> kKronosColumns{kReportColumns.data() + kKronosBegin,
+                                                            kReportColumns.size() - kKronosBegin};
 
-// Number of columns the observer offset block fills when it completes.
-constexpr int kOffsetColumns = 10;
 // "2020-03-20T12:00:00Z"
 constexpr std::size_t kMomentBytes = 20;
 
@@ -43,7 +54,6 @@ class RowBuffer {
         *end_++ = ',';
         end_ = std::to_chars(end_, data_.data() + data_.size(), value).ptr;
     }
-    void Extended(long double value) { Number(static_cast<double>(value)); }
     void Text(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
     void Commas(int count) { end_ = std::fill_n(end_, count, ','); }
     std::string_view View() const {
@@ -60,14 +70,13 @@ class RowBuffer {
 // thread and reused for as long as the values are bit for bit the same.
 std::string_view KronosText(const PrintedValues& p) {
     struct Cache {
-        std::array<double, 4> values{};
+        std::array<double, kKronosColumns.size()> values{};
         std::string text;
         bool made = false;
     };
     thread_local Cache cache;
-    const std::array<double, 4> values = {p.kronos_ra_h, p.kronos_dec_deg,
-                                          p.kronos_galactic_longitude_deg,
-                                          p.kronos_galactic_latitude_deg};
+    std::array<double, kKronosColumns.size()> values;
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = ColumnValue(*kKronosColumns[k], p);
     if (!cache.made || std::memcmp(values.data(), cache.values.data(), sizeof values) != 0) {
         RowBuffer text;
         for (const double value : values) text.Number(value);
@@ -85,9 +94,18 @@ double SunAltitudeDeg(const RunOutcome& outcome) {
 }
 
 std::string TableCsvHeader(bool kronos, bool reference) {
-    std::string header(kHeader);
-    if (kronos) header += kKronosHeader;
-    if (reference) header += kReferenceHeader;
+    std::string header = "moment";
+    for (const ReportLine* column : kReportColumns) {
+        if (column->block == ValueBlock::kKronos && !kronos) continue;
+        header += ',';
+        header += column->column;
+    }
+    if (reference) {
+        for (const ReferenceLine* column : kReferenceColumns) {
+            header += ',';
+            header += column->column;
+        }
+    }
     header += "\r\n";
     return header;
 }
@@ -98,39 +116,16 @@ void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunO
     RowBuffer row;
     row.Text(moment_iso.substr(0, kMomentBytes));
 
-    row.Extended(p.julian_date);
-    row.Number(p.sidereal_time_h);
-    row.Number(p.sun_ra_h);
-    row.Number(p.sun_dec_deg);
-    row.Extended(p.sun_altitude_deg);
-    row.Extended(p.polar_distance_deg);
-    row.Number(p.earth_sun_distance_au);
-    row.Number(p.centre_distance_km);
-
+    for (const ReportLine* column : kEveryRowColumns) row.Number(ColumnValue(*column, p));
     if (p.offset_complete) {
-        row.Extended(p.ra_angle_deg);
-        row.Extended(p.dec_angle_deg);
-        row.Number(p.place_sun_distance_au);
-        row.Extended(p.difference_km);
-        row.Number(p.place_ra_h);
-        row.Number(p.place_dec_deg);
-        row.Number(p.galactic_longitude_deg);
-        row.Number(p.galactic_latitude_deg);
-        row.Number(p.ecliptic_longitude_deg);
-        row.Number(p.ecliptic_latitude_deg);
+        for (const ReportLine* column : kOffsetColumns) row.Number(ColumnValue(*column, p));
     } else {
-        row.Commas(kOffsetColumns);
+        row.Commas(static_cast<int>(kOffsetColumns.size()));
     }
-
     if (p.kronos) row.Text(KronosText(p));
-
     if (reference != nullptr) {
-        const reference::ReferenceSky& r = *reference;
-        for (const double value :
-             {r.gmst_h, r.lmst_h, r.last_h, r.ra_h, r.dec_deg, r.distance_au, r.altitude_deg,
-              r.refracted_altitude_deg, r.azimuth_deg, r.ecliptic_longitude_deg,
-              r.ecliptic_latitude_deg, r.galactic_longitude_deg, r.galactic_latitude_deg}) {
-            row.Number(value);
+        for (const ReferenceLine* column : kReferenceColumns) {
+            row.Number(ColumnValue(*column, *reference));
         }
     }
     row.Text("\r\n");
