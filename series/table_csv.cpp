@@ -15,7 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <span>
+#include <utility>
 
 #include "run/printed_values_table.h"
 
@@ -35,11 +35,21 @@ constexpr std::size_t kKronosBegin = FirstColumnOf(ValueBlock::kKronos);
 static_assert(kKronosBegin < kReportColumns.size() &&
                   kReportColumns.back()->block == ValueBlock::kKronos,
               "Kronos's columns come last");
-constexpr std::span<const ReportLine* const> kEveryRowColumns{kReportColumns.data(), kOffsetBegin};
-constexpr std::span<const ReportLine* const> kOffsetColumns{kReportColumns.data() + kOffsetBegin,
-                                                            kKronosBegin - kOffsetBegin};
-constexpr std::span<const ReportLine* const> kKronosColumns{kReportColumns.data() + kKronosBegin,
-                                                            kReportColumns.size() - kKronosBegin};
+constexpr std::size_t kOffsetCount = kKronosBegin - kOffsetBegin;
+constexpr std::size_t kKronosCount = kReportColumns.size() - kKronosBegin;
+
+// Calls write(value) for the columns kBegin to kBegin + kCount - 1 of kColumns, in order.
+// Unrolled at compile time, so each value is read at an offset the compiler knows, as a
+// row written out column by column reads it.
+template <const auto& kColumns, std::size_t kBegin, class Values, class Write,
+          std::size_t... kIndex>
+void ForIndexedColumns(const Values& values, Write write, std::index_sequence<kIndex...>) {
+    (write(ColumnValue(*kColumns[kBegin + kIndex], values)), ...);
+}
+template <const auto& kColumns, std::size_t kBegin, std::size_t kCount, class Values, class Write>
+void ForColumns(const Values& values, Write write) {
+    ForIndexedColumns<kColumns, kBegin>(values, write, std::make_index_sequence<kCount>());
+}
 
 // "2020-03-20T12:00:00Z"
 constexpr std::size_t kMomentBytes = 20;
@@ -70,13 +80,14 @@ class RowBuffer {
 // thread and reused for as long as the values are bit for bit the same.
 std::string_view KronosText(const PrintedValues& p) {
     struct Cache {
-        std::array<double, kKronosColumns.size()> values{};
+        std::array<double, kKronosCount> values{};
         std::string text;
         bool made = false;
     };
     thread_local Cache cache;
-    std::array<double, kKronosColumns.size()> values;
-    for (std::size_t k = 0; k < values.size(); ++k) values[k] = ColumnValue(*kKronosColumns[k], p);
+    std::array<double, kKronosCount> values;
+    std::size_t k = 0;
+    ForColumns<kReportColumns, kKronosBegin, kKronosCount>(p, [&](double v) { values[k++] = v; });
     if (!cache.made || std::memcmp(values.data(), cache.values.data(), sizeof values) != 0) {
         RowBuffer text;
         for (const double value : values) text.Number(value);
@@ -116,17 +127,16 @@ void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunO
     RowBuffer row;
     row.Text(moment_iso.substr(0, kMomentBytes));
 
-    for (const ReportLine* column : kEveryRowColumns) row.Number(ColumnValue(*column, p));
+    const auto number = [&row](double value) { row.Number(value); };
+    ForColumns<kReportColumns, 0, kOffsetBegin>(p, number);
     if (p.offset_complete) {
-        for (const ReportLine* column : kOffsetColumns) row.Number(ColumnValue(*column, p));
+        ForColumns<kReportColumns, kOffsetBegin, kOffsetCount>(p, number);
     } else {
-        row.Commas(static_cast<int>(kOffsetColumns.size()));
+        row.Commas(static_cast<int>(kOffsetCount));
     }
     if (p.kronos) row.Text(KronosText(p));
     if (reference != nullptr) {
-        for (const ReferenceLine* column : kReferenceColumns) {
-            row.Number(ColumnValue(*column, *reference));
-        }
+        ForColumns<kReferenceColumns, 0, kReferenceColumns.size()>(*reference, number);
     }
     row.Text("\r\n");
     out.append(row.View());
