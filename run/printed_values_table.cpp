@@ -1,11 +1,14 @@
 // The report's numbered lines written from the tables of run/printed_values_table.h.
 //
-// A line is its label, its number and its unit, appended one after the other: the same
-// bytes as FormatReal of the whole line, whose format copies every byte around its one
-// placeholder. Writing reads the values and does no arithmetic.
+// A line with a fixed number of decimals is one FormatReal call with the format made from
+// its label, placeholder and unit; one in the shortest form or the clock is its label,
+// its number and its unit appended one after the other. Writing reads the values and does
+// no arithmetic. The lines are expanded at compile time, so the table costs the report
+// nothing against lines written out one by one.
 #include "run/printed_values_table.h"
 
 #include <string>
+#include <utility>
 
 #include "runtime/conversions.h"
 #include "runtime/date_time.h"
@@ -14,53 +17,74 @@ namespace zx {
 
 namespace {
 
-// The placeholder FormatReal takes for each number of decimals the tables allow.
-constexpr std::array<std::string_view, 10> kFixedPlaceholders = {
-    "%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.7f", "%.8f", "%.9f"};
-
-template <class Values>
-void AddLine(const PrintedLine<Values>& line, const Values& values, ReportText& report,
-             const LocaleFormats& formats) {
-    if (line.IsHeading()) {
+// Appends line kIndex of kLines. Each line is an instance of its own, so its form, its
+// texts and where its value is are constants: the code of a line written out by hand.
+template <const auto& kLines, std::size_t kIndex, class Values>
+void AddLine(const Values& values, ReportText& report, const LocaleFormats& formats) {
+    constexpr const PrintedLine<Values>& line = kLines[kIndex];
+    constexpr NumberStyle style = line.number.style;
+    if constexpr (style == NumberStyle::kNone) {
         report.AddLine(line.label);
-        return;
+    } else if constexpr (style == NumberStyle::kClock) {
+        report.AddLine(line.label, TimeToText(values.*line.day_fraction, formats), line.unit);
+    } else {
+        long double value = 0;
+        if constexpr (line.extended != nullptr) {
+            value = values.*line.extended;
+        } else {
+            value = values.*line.value;
+        }
+        if constexpr (style == NumberStyle::kFixed) {
+            report.AddLine(FormatReal(line.fixed_format.View(), value, formats));
+        } else {
+            static_assert(style == NumberStyle::kShortest);
+            report.AddLine(line.label, RealToText(value, formats), line.unit);
+        }
     }
-    const long double value = line.extended != nullptr ? values.*line.extended : values.*line.value;
-    std::string number;
-    switch (line.number.style) {
-        case NumberStyle::kFixed:
-            number = FormatReal(kFixedPlaceholders[static_cast<std::size_t>(line.number.decimals)],
-                                value, formats);
-            break;
-        case NumberStyle::kShortest:
-            number = RealToText(value, formats);
-            break;
-        case NumberStyle::kClock:
-            number = TimeToText(values.*line.day_fraction, formats);
-            break;
-        case NumberStyle::kNone:
-            break;
-    }
-    report.AddLine(line.label, number, line.unit);
+}
+
+template <const auto& kLines, std::size_t kBegin, class Values, std::size_t... kIndex>
+void AddLines(const Values& values, ReportText& report, const LocaleFormats& formats,
+              std::index_sequence<kIndex...>) {
+    (AddLine<kLines, kBegin + kIndex>(values, report, formats), ...);
+}
+
+template <ValueBlock kBlock>
+void AddBlock(const PrintedValues& values, ReportText& report, const LocaleFormats& formats) {
+    constexpr std::pair<std::size_t, std::size_t> kRange = LinesOf(kBlock);
+    AddLines<kReportLines, kRange.first>(values, report, formats,
+                                         std::make_index_sequence<kRange.second - kRange.first>());
 }
 
 }  // namespace
 
-void AddPrintedLine(const ReportLine& line, const PrintedValues& values, ReportText& report,
-                    const LocaleFormats& formats) {
-    AddLine(line, values, report, formats);
-}
-
-void AddPrintedLine(const ReferenceLine& line, const reference::ReferenceSky& values,
-                    ReportText& report, const LocaleFormats& formats) {
-    AddLine(line, values, report, formats);
-}
-
 void AddPrintedLines(ValueBlock block, const PrintedValues& values, ReportText& report,
                      const LocaleFormats& formats) {
-    for (const ReportLine& line : kReportLines) {
-        if (line.block == block) AddLine(line, values, report, formats);
+    switch (block) {
+        case ValueBlock::kHeader:
+            AddBlock<ValueBlock::kHeader>(values, report, formats);
+            return;
+        case ValueBlock::kSun:
+            AddBlock<ValueBlock::kSun>(values, report, formats);
+            return;
+        case ValueBlock::kOffsetStart:
+            AddBlock<ValueBlock::kOffsetStart>(values, report, formats);
+            return;
+        case ValueBlock::kOffset:
+            AddBlock<ValueBlock::kOffset>(values, report, formats);
+            return;
+        case ValueBlock::kKronos:
+            AddBlock<ValueBlock::kKronos>(values, report, formats);
+            return;
+        case ValueBlock::kReference:  // kReferenceLines: AddReferenceLines
+            return;
     }
+}
+
+void AddReferenceLines(const reference::ReferenceSky& sky, ReportText& report,
+                       const LocaleFormats& formats) {
+    AddLines<kReferenceLines, 0>(sky, report, formats,
+                                 std::make_index_sequence<kReferenceLines.size()>());
 }
 
 }  // namespace zx

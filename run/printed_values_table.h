@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "reference/reference_sky.h"
 #include "run/report_text.h"
@@ -36,6 +37,28 @@ constexpr NumberForm Fixed(int decimals) {
     return {NumberStyle::kFixed, decimals};
 }
 inline constexpr NumberForm kShortest{NumberStyle::kShortest, 0};
+
+// A format of FormatReal made at compile time: a fixed line's label, its placeholder
+// ("%.8f") and its unit, so the line is written as one FormatReal call.
+class FixedFormat {
+  public:
+    constexpr FixedFormat() = default;
+    constexpr FixedFormat(std::string_view label, int decimals, std::string_view unit) {
+        Append(label);
+        Append("%.");
+        chars_.at(size_++) = static_cast<char>('0' + decimals);  // WellFormed: 0 to 9
+        Append("f");
+        Append(unit);
+    }
+    constexpr std::string_view View() const { return {chars_.data(), size_}; }
+
+  private:
+    constexpr void Append(std::string_view text) {
+        for (const char c : text) chars_.at(size_++) = c;  // too long a label does not compile
+    }
+    std::array<char, 48> chars_{};
+    std::size_t size_ = 0;
+};
 
 // The part of the report a line belongs to: when it is written, and when its CSV column
 // holds a number.
@@ -67,6 +90,7 @@ struct PrintedLine {
     // kClock: the fraction of a day that the line shows, stored beside the column's
     // hours (the writer does no arithmetic).
     double Values::*day_fraction = nullptr;
+    FixedFormat fixed_format;  // kFixed: label, placeholder and unit as one format
 
     constexpr bool IsHeading() const { return number.style == NumberStyle::kNone; }
 
@@ -85,6 +109,7 @@ struct PrintedLine {
         line.column = column;
         line.column_position = column_position;
         line.value = value;
+        if (number.style == NumberStyle::kFixed) line.fixed_format = {label, number.decimals, unit};
         return line;
     }
     static constexpr PrintedLine Value(ValueBlock block, std::string_view label, NumberForm number,
@@ -210,6 +235,15 @@ inline constexpr auto kReferenceLines = [] {
     };
 }();
 
+// The lines of kReportLines that belong to a block: [first, second).
+constexpr std::pair<std::size_t, std::size_t> LinesOf(ValueBlock block) {
+    std::size_t begin = 0;
+    while (begin < kReportLines.size() && kReportLines[begin].block < block) ++begin;
+    std::size_t end = begin;
+    while (end < kReportLines.size() && kReportLines[end].block == block) ++end;
+    return {begin, end};
+}
+
 // The number a line's column holds: the stored double, or the extended value rounded
 // once to double.
 template <class Values>
@@ -280,15 +314,14 @@ constexpr bool WellFormed(const std::array<PrintedLine<Values>, kLines>& lines,
 static_assert(WellFormed(kReportLines, kReportColumns));
 static_assert(WellFormed(kReferenceLines, kReferenceColumns));
 
-// Appends one line to the report: a heading's text, or the label, the number as the
-// line's form writes it under the locale's formats, and the unit.
-void AddPrintedLine(const ReportLine& line, const PrintedValues& values, ReportText& report,
-                    const LocaleFormats& formats);
-void AddPrintedLine(const ReferenceLine& line, const reference::ReferenceSky& values,
-                    ReportText& report, const LocaleFormats& formats);
-
-// Appends the lines of kReportLines that belong to the block, in their order.
+// Appends the lines of kReportLines that belong to the block, in their order (the
+// block's lines are side by side, WellFormed): a heading's text, or the label, the number
+// in the line's form under the locale's formats, and the unit.
 void AddPrintedLines(ValueBlock block, const PrintedValues& values, ReportText& report,
                      const LocaleFormats& formats);
+
+// Appends the lines of kReferenceLines, the same way.
+void AddReferenceLines(const reference::ReferenceSky& sky, ReportText& report,
+                       const LocaleFormats& formats);
 
 }  // namespace zx

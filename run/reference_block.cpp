@@ -12,7 +12,7 @@ namespace zx {
 
 std::string ReferenceBlock(const reference::ReferenceSky& sky, const LocaleFormats& formats) {
     ReportText block;
-    for (const ReferenceLine& line : kReferenceLines) AddPrintedLine(line, sky, block, formats);
+    AddReferenceLines(sky, block, formats);
     return block.Take();
 }
 
