@@ -17,6 +17,15 @@ namespace zx {
 
 namespace {
 
+// Where the lines of a block are in kReportLines: [first, second).
+constexpr std::pair<std::size_t, std::size_t> LinesOf(ValueBlock block) {
+    std::size_t begin = 0;
+    while (begin < kReportLines.size() && kReportLines[begin].block < block) ++begin;
+    std::size_t end = begin;
+    while (end < kReportLines.size() && kReportLines[end].block == block) ++end;
+    return {begin, end};
+}
+
 // Appends line kIndex of kLines. Each line is an instance of its own, so its form, its
 // texts and where its value is are constants: the code of a line written out by hand.
 template <const auto& kLines, std::size_t kIndex, class Values>

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "reference/reference_sky.h"
 #include "run/report_text.h"
@@ -235,15 +234,6 @@ inline constexpr auto kReferenceLines = [] {
     };
 }();
 
-// The lines of kReportLines that belong to a block: [first, second).
-constexpr std::pair<std::size_t, std::size_t> LinesOf(ValueBlock block) {
-    std::size_t begin = 0;
-    while (begin < kReportLines.size() && kReportLines[begin].block < block) ++begin;
-    std::size_t end = begin;
-    while (end < kReportLines.size() && kReportLines[end].block == block) ++end;
-    return {begin, end};
-}
-
 // The number a line's column holds: the stored double, or the extended value rounded
 // once to double.
 template <class Values>
@@ -252,13 +242,14 @@ double ColumnValue(const PrintedLine<Values>& line, const Values& values) {
                                     : values.*line.value;
 }
 
-// The lines of a table that have a column, in the order of the columns.
+// The number of lines of a table that have a column (all but the headings).
 template <class Values, std::size_t kLines>
 constexpr std::size_t CountColumns(const std::array<PrintedLine<Values>, kLines>& lines) {
     std::size_t count = 0;
     for (const PrintedLine<Values>& line : lines) count += line.IsHeading() ? 0 : 1;
     return count;
 }
+// Those lines, in the order of their columns.
 template <std::size_t kColumns, class Values, std::size_t kLines>
 constexpr std::array<const PrintedLine<Values>*, kColumns> ColumnsInOrder(
     const std::array<PrintedLine<Values>, kLines>& lines) {
@@ -273,6 +264,7 @@ constexpr std::array<const PrintedLine<Values>*, kColumns> ColumnsInOrder(
     }
     return columns;
 }
+// The CSV's columns after the moment: the report's, then (with --reference) the iau_* ones.
 inline constexpr auto kReportColumns = ColumnsInOrder<CountColumns(kReportLines)>(kReportLines);
 inline constexpr auto kReferenceColumns =
     ColumnsInOrder<CountColumns(kReferenceLines)>(kReferenceLines);
