@@ -55,8 +55,8 @@ void ForColumns(const Values& values, Write write) {
 constexpr std::size_t kMomentBytes = 20;
 
 // One row is made in a fixed buffer and appended to the output at once. A double takes
-// at most 24 characters ("-2.2250738585072014e-308"), so the moment, 35 numbers with
-// their commas and CR LF fit.
+// at most 24 characters ("-2.2250738585072014e-308"), so the moment, every column with
+// its comma and CR LF fit.
 class RowBuffer {
   public:
     // A comma, then the shortest text of the value.
@@ -72,6 +72,9 @@ class RowBuffer {
 
   private:
     static constexpr std::size_t kBytes = 1024;
+    static_assert(kMomentBytes + (kReportColumns.size() + kReferenceColumns.size()) * 25 + 2 <=
+                      kBytes,
+                  "every column with its comma, and CR LF");
     std::array<char, kBytes> data_;
     char* end_ = data_.data();
 };
