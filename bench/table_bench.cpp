@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "reference/observer_place.h"
+#include "reference/reference_sky.h"
 #include "run/calculation_run.h"
 #include "runtime/conversions.h"
 #include "runtime/float_model.h"
 #include "runtime/moment.h"
+#include "series/table_csv.h"
 
 namespace {
 
@@ -153,3 +156,40 @@ void BM_ComputeRunPerRow(benchmark::State& state) {
 BENCHMARK(BM_ComputeRunPerRow);
 
 }  // namespace
+
+// The CSV row writer alone, on the outcomes of a day at one-minute steps computed
+// beforehand: what a row's text costs, without the run. Arguments: Kronos columns (0, 1),
+// iau_* columns (0, 1).
+void BM_TableCsvRow(benchmark::State& state) {
+    zx::InitFloatingPoint();
+    const bool kronos = state.range(0) != 0;
+    const bool with_reference = state.range(1) != 0;
+    std::vector<zx::RunOutcome> outcomes;
+    for (std::int32_t minute = 0; minute < 24 * 60; ++minute) {
+        outcomes.push_back(zx::ComputeRun(
+            zx::ObserverInput{20, 3, 2020, minute / 60, minute % 60, 0, 12.97, 50.98, 290},
+            kronos));
+    }
+    const zx::reference::ReferenceSky sky = zx::reference::ComputeReferenceSky(
+        {2020, 3, 20, 12, 0, 0}, zx::reference::MakeObserverPlace(12.97, 50.98, 290));
+    const std::string kronos_columns = zx::TableCsvKronosColumns();
+    std::string out;
+    out.reserve(std::size_t{1} << 20);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        zx::AppendTableCsvRow(out, "2020-03-20T12:00:00Z", outcomes[k], kronos_columns,
+                              with_reference ? &sky : nullptr);
+        if (++k == outcomes.size()) {
+            k = 0;
+            benchmark::DoNotOptimize(out.data());
+            out.clear();
+        }
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TableCsvRow)
+    ->ArgNames({"kronos", "reference"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1});

@@ -9,6 +9,7 @@
 #include "astro/julian_day.h"
 #include "astro/latitude_terms.h"
 #include "astro/local_sidereal_time.h"
+#include "run/printed_values_table.h"
 #include "run/report_text.h"
 #include "run/run_blocks.h"
 #include "runtime/conversions.h"
@@ -43,7 +44,7 @@ void ComputeHeader(RunOutcome& outcome) {
     p.sidereal_time_day = Store(v.sidereal_time_h / kHoursPerDay);
 }
 
-// Echo of place, date and time, the Julian date and the sidereal time.
+// Echo of place, date and time, then the Julian date and the sidereal time.
 void WriteHeader(const FieldTexts& fields, const RunOutcome& outcome, ReportText& report,
                  const LocaleFormats& formats) {
     const ObserverInput& in = outcome.input;
@@ -55,8 +56,7 @@ void WriteHeader(const FieldTexts& fields, const RunOutcome& outcome, ReportText
     // Julian dates and are echoed so.
     report.AddLine("Datum\t\t" + DateToText(CalendarDate{in.year, in.month, in.day}, formats));
     report.AddLine("Weltzeit\t\t" + TimeToText(p.time_value, formats));
-    report.AddLine("Julianisches Datum\t" + RealToText(p.julian_date, formats));
-    report.AddLine("Sternzeit\t\t" + TimeToText(p.sidereal_time_day, formats));
+    AddPrintedLines(ValueBlock::kHeader, p, report, formats);
 }
 
 void ComputeValues(RunOutcome& outcome, const PlaceTerms& place_terms, bool kronos) {

@@ -15,6 +15,7 @@
 #include "astro/equatorial_to_ecliptic.h"
 #include "astro/equatorial_to_galactic.h"
 #include "astro/math.h"
+#include "run/printed_values_table.h"
 #include "run/run_blocks.h"
 #include "runtime/conversions.h"
 #include "runtime/float_model.h"
@@ -72,29 +73,10 @@ void ComputeObserverOffsetBlock(RunOutcome& outcome, const PlaceTerms& place_ter
 
 void WriteObserverOffsetBlock(const RunOutcome& outcome, ReportText& report,
                               const LocaleFormats& formats) {
-    const PrintedValues& p = outcome.printed;
-    report.AddLine("Entfernung Ort-Erdmittelpunkt");
-    report.AddLine(FormatReal("\t\t%.3f km", p.centre_distance_km, formats));
-    if (!p.offset_complete) return;
-
-    report.AddLine("Rek-Winkel Erdmittelpunkt-Sonne-Ort");
-    report.AddLine(FormatReal("\t\t%.9f °", p.ra_angle_deg, formats));
-    report.AddLine("Dek-Winkel Erdmittelpunkt-Sonne-Ort");
-    report.AddLine(FormatReal("\t\t%.9f °", p.dec_angle_deg, formats));
-    report.AddLine("Entfernung Ort-Sonnenmittelpunkt");
-    report.AddLine("\t\t" + RealToText(p.place_sun_distance_au, formats) + " AE");
-    report.AddLine(FormatReal("Differenz\t\t%.3f km", p.difference_km, formats));
-
-    report.AddLine("");
-    report.AddLine("heliozentrische Koordinaten des Ortes");
-    report.AddLine(FormatReal("Rektaszension\t%.8f h", p.place_ra_h, formats));
-    report.AddLine(FormatReal("Deklination\t%.8f°", p.place_dec_deg, formats));
-    report.AddLine("galaktische Koordinaten des Ortes");
-    report.AddLine(FormatReal("Länge\t\t%.8f°", p.galactic_longitude_deg, formats));
-    report.AddLine(FormatReal("Breite\t\t%.8f°", p.galactic_latitude_deg, formats));
-    report.AddLine("ekliptische Koordinaten des Ortes");
-    report.AddLine(FormatReal("Länge\t\t%.8f°", p.ecliptic_longitude_deg, formats));
-    report.AddLine(FormatReal("Breite\t\t%.8f°", p.ecliptic_latitude_deg, formats));
+    // The centre distance always; the rest only when the block ran to its end.
+    AddPrintedLines(ValueBlock::kOffsetStart, outcome.printed, report, formats);
+    if (!outcome.printed.offset_complete) return;
+    AddPrintedLines(ValueBlock::kOffset, outcome.printed, report, formats);
 }
 
 }  // namespace zx

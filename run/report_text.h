@@ -16,6 +16,13 @@ class ReportText {
         text_.append(line);
         text_.append("\r\n");
     }
+    // Appends the parts one after the other, then carriage return and line feed.
+    void AddLine(std::string_view first, std::string_view second, std::string_view third) {
+        text_.append(first);
+        text_.append(second);
+        text_.append(third);
+        text_.append("\r\n");
+    }
     const std::string& Text() const { return text_; }
     std::string Take() { return std::move(text_); }
 

@@ -2,9 +2,10 @@
 //
 // Each block is two steps: Compute* evaluates its formulas and fills its part of the
 // outcome (the only place where its numbers come from, and where its errors are
-// raised), Write* appends its lines to the report from those values alone. Writing
-// performs no floating-point arithmetic and cannot fail, so a run that only computes
-// stores the same doubles and ends with the same first fault as one that also writes.
+// raised), Write* appends its lines to the report from those values alone, as
+// kReportLines (run/printed_values_table.h) describes them. Writing performs no
+// floating-point arithmetic and cannot fail, so a run that only computes stores the same
+// doubles and ends with the same first fault as one that also writes.
 #pragma once
 
 #include "astro/latitude_terms.h"

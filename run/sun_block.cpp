@@ -9,6 +9,7 @@
 #include "astro/horizon_altitude.h"
 #include "astro/math.h"
 #include "astro/planet_position.h"
+#include "run/printed_values_table.h"
 #include "run/run_blocks.h"
 #include "runtime/conversions.h"
 #include "runtime/float_model.h"
@@ -51,15 +52,7 @@ void ComputeSunBlock(RunOutcome& outcome, const PlaceTerms& place_terms) {
 }
 
 void WriteSunBlock(const RunOutcome& outcome, ReportText& report, const LocaleFormats& formats) {
-    const PrintedValues& p = outcome.printed;
-    report.AddLine("");
-    report.AddLine("Sonne");
-    report.AddLine(FormatReal("Rektaszension\t%.8f h", p.sun_ra_h, formats));
-    report.AddLine(FormatReal("Deklination\t%.8f°", p.sun_dec_deg, formats));
-    report.AddLine(FormatReal("Hoehe\t\t%.8f°", p.sun_altitude_deg, formats));
-    report.AddLine(FormatReal("Polabstand\t%.8f°", p.polar_distance_deg, formats));
-    report.AddLine("Entfernung Erde-Sonne");
-    report.AddLine("\t\t" + RealToText(p.earth_sun_distance_au, formats) + " AE");
+    AddPrintedLines(ValueBlock::kSun, outcome.printed, report, formats);
 }
 
 }  // namespace zx

@@ -5,38 +5,58 @@
 // read back and formatted as the report formats it shows the report's digits. Every
 // double is written in the shortest form that reads back to the same double
 // (std::to_chars), which is independent of the locale.
+//
+// The columns and their values are those of the report's lines (kReportColumns, then
+// kReferenceColumns, run/printed_values_table.h): the moment, then the report's
+// columns in the order of its lines, Kronos's last, then the reference's.
 #include "series/table_csv.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "run/kronos_point.h"
+#include "run/printed_values_table.h"
 
 namespace zx {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "moment,julian_date,sidereal_time_h,sun_ra_h,sun_dec_deg,sun_altitude_deg,"
-    "polar_distance_deg,earth_sun_distance_au,centre_distance_km,ra_angle_deg,dec_angle_deg,"
-    "place_sun_distance_au,difference_km,place_ra_h,place_dec_deg,galactic_longitude_deg,"
-    "galactic_latitude_deg,ecliptic_longitude_deg,ecliptic_latitude_deg";
-constexpr std::string_view kKronosHeader =
-    ",kronos_ra_h,kronos_dec_deg,kronos_galactic_longitude_deg,kronos_galactic_latitude_deg";
-constexpr std::string_view kReferenceHeader =
-    ",iau_gmst_h,iau_lmst_h,iau_last_h,iau_ra_h,iau_dec_deg,iau_distance_au,iau_altitude_deg,"
-    "iau_refracted_altitude_deg,iau_azimuth_deg,iau_ecliptic_longitude_deg,"
-    "iau_ecliptic_latitude_deg,iau_galactic_longitude_deg,iau_galactic_latitude_deg";
+// The report's columns in three runs: those every row fills, those of the observer offset
+// block (empty when it ended early) and Kronos's (only in a table with Kronos).
+constexpr std::size_t FirstColumnOf(ValueBlock block) {
+    std::size_t k = 0;
+    while (k < kReportColumns.size() && kReportColumns[k]->block < block) ++k;
+    return k;
+}
+constexpr std::size_t kOffsetBegin = FirstColumnOf(ValueBlock::kOffset);
+constexpr std::size_t kKronosBegin = FirstColumnOf(ValueBlock::kKronos);
+static_assert(kKronosBegin < kReportColumns.size() &&
+                  kReportColumns.back()->block == ValueBlock::kKronos,
+              "Kronos's columns come last");
+constexpr std::size_t kOffsetCount = kKronosBegin - kOffsetBegin;
+constexpr std::size_t kKronosCount = kReportColumns.size() - kKronosBegin;
 
-// Number of columns the observer offset block fills when it completes.
-constexpr int kOffsetColumns = 10;
+// Calls write(value) for the columns kBegin to kBegin + kCount - 1 of kColumns, in order.
+// Unrolled at compile time, so each value is read at an offset the compiler knows, as a
+// row written out column by column reads it.
+template <const auto& kColumns, std::size_t kBegin, class Values, class Write,
+          std::size_t... kIndex>
+void ForIndexedColumns(const Values& values, Write write, std::index_sequence<kIndex...>) {
+    (write(ColumnValue(*kColumns[kBegin + kIndex], values)), ...);
+}
+template <const auto& kColumns, std::size_t kBegin, std::size_t kCount, class Values, class Write>
+void ForColumns(const Values& values, Write write) {
+    ForIndexedColumns<kColumns, kBegin>(values, write, std::make_index_sequence<kCount>());
+}
+
 // "2020-03-20T12:00:00Z"
 constexpr std::size_t kMomentBytes = 20;
 
 // One row is made in a fixed buffer and appended to the output at once. A double takes
-// at most 24 characters ("-2.2250738585072014e-308"), so the moment, 35 numbers with
-// their commas and CR LF fit.
+// at most 24 characters ("-2.2250738585072014e-308"), so the moment, every column with
+// its comma and CR LF fit.
 class RowBuffer {
   public:
     // A comma, then the shortest text of the value.
@@ -44,7 +64,6 @@ class RowBuffer {
         *end_++ = ',';
         end_ = std::to_chars(end_, data_.data() + data_.size(), value).ptr;
     }
-    void Extended(long double value) { Number(static_cast<double>(value)); }
     void Text(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
     void Commas(int count) { end_ = std::fill_n(end_, count, ','); }
     std::string_view View() const {
@@ -53,6 +72,9 @@ class RowBuffer {
 
   private:
     static constexpr std::size_t kBytes = 1024;
+    static_assert(kMomentBytes + (kReportColumns.size() + kReferenceColumns.size()) * 25 + 2 <=
+                      kBytes,
+                  "every column with its comma, and CR LF");
     std::array<char, kBytes> data_;
     char* end_ = data_.data();
 };
@@ -60,11 +82,11 @@ class RowBuffer {
 }  // namespace
 
 std::string TableCsvKronosColumns() {
+    PrintedValues kronos;
+    SetKronosValues(kronos);
     RowBuffer text;
-    for (const double value : {kKronosRightAscensionH, kKronosDeclinationDeg,
-                               kKronosGalacticLongitudeDeg, kKronosGalacticLatitudeDeg}) {
-        text.Number(value);
-    }
+    ForColumns<kReportColumns, kKronosBegin, kKronosCount>(
+        kronos, [&](double value) { text.Number(value); });
     return std::string(text.View());
 }
 
@@ -73,9 +95,18 @@ double SunAltitudeDeg(const RunOutcome& outcome) {
 }
 
 std::string TableCsvHeader(bool kronos, bool reference) {
-    std::string header(kHeader);
-    if (kronos) header += kKronosHeader;
-    if (reference) header += kReferenceHeader;
+    std::string header = "moment";
+    for (const ReportLine* column : kReportColumns) {
+        if (column->block == ValueBlock::kKronos && !kronos) continue;
+        header += ',';
+        header += column->column;
+    }
+    if (reference) {
+        for (const ReferenceLine* column : kReferenceColumns) {
+            header += ',';
+            header += column->column;
+        }
+    }
     header += "\r\n";
     return header;
 }
@@ -86,40 +117,18 @@ void AppendTableCsvRow(std::string& out, std::string_view moment_iso, const RunO
     RowBuffer row;
     row.Text(moment_iso.substr(0, kMomentBytes));
 
-    row.Extended(p.julian_date);
-    row.Number(p.sidereal_time_h);
-    row.Number(p.sun_ra_h);
-    row.Number(p.sun_dec_deg);
-    row.Extended(p.sun_altitude_deg);
-    row.Extended(p.polar_distance_deg);
-    row.Number(p.earth_sun_distance_au);
-    row.Number(p.centre_distance_km);
-
+    const auto number = [&row](double value) { row.Number(value); };
+    ForColumns<kReportColumns, 0, kOffsetBegin>(p, number);
     if (p.offset_complete) {
-        row.Extended(p.ra_angle_deg);
-        row.Extended(p.dec_angle_deg);
-        row.Number(p.place_sun_distance_au);
-        row.Extended(p.difference_km);
-        row.Number(p.place_ra_h);
-        row.Number(p.place_dec_deg);
-        row.Number(p.galactic_longitude_deg);
-        row.Number(p.galactic_latitude_deg);
-        row.Number(p.ecliptic_longitude_deg);
-        row.Number(p.ecliptic_latitude_deg);
+        ForColumns<kReportColumns, kOffsetBegin, kOffsetCount>(p, number);
     } else {
-        row.Commas(kOffsetColumns);
+        row.Commas(static_cast<int>(kOffsetCount));
     }
 
     if (p.kronos) row.Text(kronos_columns);
 
     if (reference != nullptr) {
-        const reference::ReferenceSky& r = *reference;
-        for (const double value :
-             {r.gmst_h, r.lmst_h, r.last_h, r.ra_h, r.dec_deg, r.distance_au, r.altitude_deg,
-              r.refracted_altitude_deg, r.azimuth_deg, r.ecliptic_longitude_deg,
-              r.ecliptic_latitude_deg, r.galactic_longitude_deg, r.galactic_latitude_deg}) {
-            row.Number(value);
-        }
+        ForColumns<kReferenceColumns, 0, kReferenceColumns.size()>(*reference, number);
     }
     row.Text("\r\n");
     out.append(row.View());

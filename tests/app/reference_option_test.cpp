@@ -3,7 +3,7 @@
 // report takes but the reference cannot.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +17,9 @@
 #include "reference/calendar_date.h"
 #include "reference/observer_place.h"
 #include "reference/reference_sky.h"
+#include "run/printed_values_table.h"
 #include "run/reference_block.h"
+#include "runtime/conversions.h"
 #include "runtime/moment.h"
 #include "tests/app/command_test_support.h"
 #include "tests/support/test_support.h"
@@ -159,42 +161,19 @@ TEST(ReportReferenceTest, InputTheReferenceCannotTakeIsAnInputError) {
 // ---------------------------------------------------------------------------------------
 // table --reference
 
-constexpr std::array<const char*, 13> kReferenceColumns = {"iau_gmst_h",
-                                                           "iau_lmst_h",
-                                                           "iau_last_h",
-                                                           "iau_ra_h",
-                                                           "iau_dec_deg",
-                                                           "iau_distance_au",
-                                                           "iau_altitude_deg",
-                                                           "iau_refracted_altitude_deg",
-                                                           "iau_azimuth_deg",
-                                                           "iau_ecliptic_longitude_deg",
-                                                           "iau_ecliptic_latitude_deg",
-                                                           "iau_galactic_longitude_deg",
-                                                           "iau_galactic_latitude_deg"};
-
-constexpr std::size_t kFirstDegreeColumn = 4;  // the four before are hours
-constexpr std::size_t kDistanceColumn = 5;
-
-std::array<double, 13> ReferenceValues(const reference::ReferenceSky& s) {
-    return {s.gmst_h,
-            s.lmst_h,
-            s.last_h,
-            s.ra_h,
-            s.dec_deg,
-            s.distance_au,
-            s.altitude_deg,
-            s.refracted_altitude_deg,
-            s.azimuth_deg,
-            s.ecliptic_longitude_deg,
-            s.ecliptic_latitude_deg,
-            s.galactic_longitude_deg,
-            s.galactic_latitude_deg};
+// The line as the reference block writes the column's number: the label, the number
+// with the line's decimals, the unit.
+std::string AsBlockWritesIt(const ReferenceLine& line, double value, const LocaleFormats& formats) {
+    EXPECT_EQ(line.number.style, NumberStyle::kFixed) << line.column;
+    return FormatReal(std::string(line.label) + "%." + std::to_string(line.number.decimals) + "f" +
+                          std::string(line.unit),
+                      value, formats);
 }
 
-// Columns after the report's: Kronos, then the reference. The first row is computed
-// directly, so it is ComputeReferenceSky's to the last bit; the rows after it come from
-// the interpolating track and agree to far below a milliarcsecond.
+// Columns after the report's: Kronos, then the reference (kReferenceColumns). The first
+// row is computed directly, so it is ComputeReferenceSky's to the last bit and, formatted
+// as the block's lines are, gives the block of the report of its moment; the rows after
+// it come from the interpolating track and agree to far below a milliarcsecond.
 TEST(TableReferenceTest, ColumnsAreTheReferenceOfEachRowsMoment) {
     const std::vector<std::string> args = {"--from",      "2020-03-20 00:00:00",
                                            "--to",        "2020-03-21 00:00:00",
@@ -212,8 +191,9 @@ TEST(TableReferenceTest, ColumnsAreTheReferenceOfEachRowsMoment) {
     const std::vector<std::string> header = Split(lines[0], ",");
     ASSERT_EQ(header.size(), 19u + 4 + 13);
     EXPECT_EQ(header[22], "kronos_galactic_latitude_deg");
+    ASSERT_EQ(kReferenceColumns.size(), 13u);
     for (std::size_t k = 0; k < kReferenceColumns.size(); ++k) {
-        EXPECT_EQ(header[23 + k], kReferenceColumns[k]);
+        EXPECT_EQ(header[23 + k], kReferenceColumns[k]->column);
     }
     // Without the option the header has no iau_ columns.
     const CommandRun plain = Table(std::vector<std::string>(args.begin(), args.end() - 1),
@@ -226,26 +206,53 @@ TEST(TableReferenceTest, ColumnsAreTheReferenceOfEachRowsMoment) {
         const std::vector<std::string> row = Split(lines[r], ",");
         ASSERT_EQ(row.size(), header.size()) << lines[r];
         const UtcMoment m = *ParseMoment(row[0]);
-        const auto want = ReferenceValues(reference::ComputeReferenceSky(
-            {m.year, m.month, m.day, m.hour, m.minute, static_cast<double>(m.second)}, place));
-        for (std::size_t k = 0; k < want.size(); ++k) {
+        const reference::ReferenceSky sky = reference::ComputeReferenceSky(
+            {m.year, m.month, m.day, m.hour, m.minute, static_cast<double>(m.second)}, place);
+        for (std::size_t k = 0; k < kReferenceColumns.size(); ++k) {
+            const ReferenceLine& column = *kReferenceColumns[k];
             const double got = ReadDouble(row[23 + k]);
+            const double want = ColumnValue(column, sky);
             if (r == 1) {
-                EXPECT_EQ(got, want[k]) << row[0] << " " << kReferenceColumns[k];
+                EXPECT_EQ(got, want) << row[0] << " " << column.column;
             }
-            if (k == kDistanceColumn) {
-                worst_au = std::max(worst_au, std::fabs(got - want[k]));
-            } else if (k < kFirstDegreeColumn) {  // hours
-                worst_mas =
-                    std::max(worst_mas, std::fabs(std::remainder(got - want[k], 24.0)) * 54e6);
+            if (column.unit == " AE") {
+                worst_au = std::max(worst_au, std::fabs(got - want));
+            } else if (column.unit == " h") {
+                worst_mas = std::max(worst_mas, std::fabs(std::remainder(got - want, 24.0)) * 54e6);
             } else {
+                ASSERT_EQ(column.unit, "°") << column.column;
                 worst_mas =
-                    std::max(worst_mas, std::fabs(std::remainder(got - want[k], 360.0)) * 3.6e6);
+                    std::max(worst_mas, std::fabs(std::remainder(got - want, 360.0)) * 3.6e6);
             }
         }
     }
     EXPECT_LT(worst_mas, 0.02) << "milliarcseconds";
     EXPECT_LT(worst_au, 1e-10);
+
+    // The first row's columns against the block of its report, line by line.
+    const std::vector<std::string> first = Split(lines[1], ",");
+    const CommandRun report = Report(
+        {"--longitude", "12.97", "--latitude", "50.98", "--height", "290", "--day", "20", "--month",
+         "3", "--year", "2020", "--hour", "0", "--minute", "0", "--second", "0", "--reference"},
+        PointFormats());
+    ASSERT_EQ(report.status, kExitOk) << report.err;
+    std::vector<std::string> block = Split(report.out, "\r\n");
+    ASSERT_EQ(block.back(), "");
+    block.pop_back();
+    ASSERT_GT(block.size(), kReferenceLines.size());
+    block.erase(block.begin(), block.end() - static_cast<std::ptrdiff_t>(kReferenceLines.size()));
+    for (std::size_t i = 0; i < kReferenceLines.size(); ++i) {
+        const ReferenceLine& line = kReferenceLines[i];
+        if (line.IsHeading()) {
+            EXPECT_EQ(block[i], line.label);
+            continue;
+        }
+        const auto at = std::find(header.begin(), header.end(), line.column);
+        ASSERT_NE(at, header.end()) << line.column;
+        const std::string& field = first[static_cast<std::size_t>(at - header.begin())];
+        EXPECT_EQ(AsBlockWritesIt(line, ReadDouble(field), PointFormats()), block[i])
+            << line.column << " = " << field;
+    }
 }
 
 TEST(TableReferenceTest, PlotGetsTheReferenceTraceOnlyWithTheOption) {

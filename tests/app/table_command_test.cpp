@@ -22,6 +22,7 @@
 #include "plot/altitude_trace.h"
 #include "plot/plot_format.h"
 #include "run/calculation_run.h"
+#include "run/printed_values_table.h"
 #include "runtime/conversions.h"
 #include "runtime/date_time.h"
 #include "runtime/moment.h"
@@ -86,42 +87,11 @@ class TempDir {
 // ---------------------------------------------------------------------------------------
 // The CSV agrees with the report
 
-// How the report writes the value of a column: the line it stands on and its formatting.
-enum class Kind { kFormatted, kRealText, kTimeText };
-struct ColumnLine {
-    const char* column;
-    std::size_t line;  // index in the report of a complete run with Kronos
-    Kind kind;
-    const char* format;  // kFormatted: the format; kRealText, kTimeText: the line's prefix
-    const char* suffix;  // kRealText
-};
-
-constexpr std::array<ColumnLine, 22> kColumnLines{{
-    {"julian_date", 4, Kind::kRealText, "Julianisches Datum\t", ""},
-    {"sidereal_time_h", 5, Kind::kTimeText, "Sternzeit\t\t", ""},
-    {"sun_ra_h", 8, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
-    {"sun_dec_deg", 9, Kind::kFormatted, "Deklination\t%.8f°", ""},
-    {"sun_altitude_deg", 10, Kind::kFormatted, "Hoehe\t\t%.8f°", ""},
-    {"polar_distance_deg", 11, Kind::kFormatted, "Polabstand\t%.8f°", ""},
-    {"earth_sun_distance_au", 13, Kind::kRealText, "\t\t", " AE"},
-    {"centre_distance_km", 15, Kind::kFormatted, "\t\t%.3f km", ""},
-    {"ra_angle_deg", 17, Kind::kFormatted, "\t\t%.9f °", ""},
-    {"dec_angle_deg", 19, Kind::kFormatted, "\t\t%.9f °", ""},
-    {"place_sun_distance_au", 21, Kind::kRealText, "\t\t", " AE"},
-    {"difference_km", 22, Kind::kFormatted, "Differenz\t\t%.3f km", ""},
-    {"place_ra_h", 25, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
-    {"place_dec_deg", 26, Kind::kFormatted, "Deklination\t%.8f°", ""},
-    {"galactic_longitude_deg", 28, Kind::kFormatted, "Länge\t\t%.8f°", ""},
-    {"galactic_latitude_deg", 29, Kind::kFormatted, "Breite\t\t%.8f°", ""},
-    {"ecliptic_longitude_deg", 31, Kind::kFormatted, "Länge\t\t%.8f°", ""},
-    {"ecliptic_latitude_deg", 32, Kind::kFormatted, "Breite\t\t%.8f°", ""},
-    {"kronos_ra_h", 35, Kind::kFormatted, "Rektaszension\t%.8f h", ""},
-    {"kronos_dec_deg", 36, Kind::kFormatted, "Deklination\t%.8f°", ""},
-    {"kronos_galactic_longitude_deg", 38, Kind::kFormatted, "Länge\t\t%.8f°", ""},
-    {"kronos_galactic_latitude_deg", 39, Kind::kFormatted, "Breite\t\t%.8f°", ""},
-}};
-constexpr std::size_t kFirstOffsetLine = 16;  // lines 16 to 32 need the complete block
-constexpr std::size_t kOffsetLines = 17;
+// The report's lines after its echo of place, date and time are those of kReportLines
+// (run/printed_values_table.h), in order, and each line with a number has its column. So
+// every row, each of its numbers formatted as the table describes its line, gives the
+// report of its moment line by line, headings included.
+constexpr std::size_t kEchoLines = 4;  // longitude, latitude, date, time
 
 double ReadDouble(const std::string& text) {
     double value = 0;
@@ -130,16 +100,30 @@ double ReadDouble(const std::string& text) {
     return value;
 }
 
-std::string AsReportWritesIt(const ColumnLine& c, double value, const LocaleFormats& formats) {
-    switch (c.kind) {
-        case Kind::kFormatted:
-            return FormatReal(c.format, value, formats);
-        case Kind::kRealText:
-            return c.format + RealToText(value, formats) + c.suffix;
-        case Kind::kTimeText:
-            return c.format + TimeToText(value / 24, formats);
+// The line as the report writes the column's number: the label, the number in the
+// line's form, the unit. The sidereal time's column holds hours, its line the time of
+// day.
+std::string AsReportWritesIt(const ReportLine& line, double value, const LocaleFormats& formats) {
+    const std::string label(line.label), unit(line.unit);
+    switch (line.number.style) {
+        case NumberStyle::kFixed:
+            return FormatReal(label + "%." + std::to_string(line.number.decimals) + "f" + unit,
+                              value, formats);
+        case NumberStyle::kShortest:
+            return label + RealToText(value, formats) + unit;
+        case NumberStyle::kClock:
+            return label + TimeToText(value / 24, formats) + unit;
+        case NumberStyle::kNone:
+            break;
     }
-    return "";
+    ADD_FAILURE() << "no number in '" << label << "'";
+    return label;
+}
+
+std::size_t ColumnIndex(const std::vector<std::string>& header, std::string_view column) {
+    const auto at = std::find(header.begin(), header.end(), column);
+    EXPECT_NE(at, header.end()) << column;
+    return static_cast<std::size_t>(at - header.begin());
 }
 
 // Checks every row of a --kronos table against the report of its moment, under the
@@ -149,10 +133,15 @@ int ExpectRowsMatchReports(const std::string& csv, const FieldTexts& place,
     const auto rows = CsvRows(csv);
     EXPECT_GE(rows.size(), 2u);
     const std::vector<std::string>& header = rows[0];
-    EXPECT_EQ(header.size(), kColumnLines.size() + 1);
-    for (std::size_t k = 0; k < kColumnLines.size(); ++k) {
-        EXPECT_EQ(header[k + 1], kColumnLines[k].column);
+    EXPECT_EQ(header.size(), kReportColumns.size() + 1);
+    EXPECT_EQ(header[0], "moment");
+    for (std::size_t k = 0; k < kReportColumns.size() && k + 1 < header.size(); ++k) {
+        EXPECT_EQ(header[k + 1], kReportColumns[k]->column);
     }
+    const std::size_t offset_lines = static_cast<std::size_t>(
+        std::count_if(kReportLines.begin(), kReportLines.end(),
+                      [](const ReportLine& line) { return line.block == ValueBlock::kOffset; }));
+    const std::size_t complete_lines = kEchoLines + kReportLines.size();
     int incomplete = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::vector<std::string>& row = rows[r];
@@ -167,26 +156,35 @@ int ExpectRowsMatchReports(const std::string& csv, const FieldTexts& place,
         fields.hour = IntegerToText(m.hour);
         fields.minute = IntegerToText(m.minute);
         fields.second = IntegerToText(m.second);
-        const std::vector<std::string> report =
-            Split(CalculationRun(fields, true, formats), "\r\n");
-        const bool complete = report.size() == 41;  // 40 lines and the empty rest
-        EXPECT_TRUE(complete || report.size() == 41 - kOffsetLines) << row[0];
+        std::vector<std::string> report = Split(CalculationRun(fields, true, formats), "\r\n");
+        EXPECT_EQ(report.back(), "") << "after the last CR LF";
+        report.pop_back();
+        const bool complete = report.size() == complete_lines;
+        EXPECT_TRUE(complete || report.size() == complete_lines - offset_lines) << row[0];
         if (!complete) ++incomplete;
-        for (std::size_t k = 0; k < kColumnLines.size(); ++k) {
-            const ColumnLine& c = kColumnLines[k];
-            const std::string& field = row[k + 1];
-            const bool in_offset_block =
-                c.line >= kFirstOffsetLine && c.line < kFirstOffsetLine + kOffsetLines;
-            if (!complete && in_offset_block) {
-                EXPECT_EQ(field, "") << row[0] << " " << c.column;
-                continue;
+        std::size_t at = kEchoLines;
+        for (const ReportLine& line : kReportLines) {
+            const bool written = complete || line.block != ValueBlock::kOffset;
+            std::string field, want(line.label);
+            if (!line.IsHeading()) {
+                const std::size_t k = ColumnIndex(header, line.column);
+                if (k == row.size()) continue;
+                field = row[k];
+                if (written) {
+                    want = AsReportWritesIt(line, ReadDouble(field), formats);
+                } else {
+                    EXPECT_EQ(field, "") << row[0] << " " << line.column;
+                }
             }
-            const std::size_t line =
-                !complete && c.line > kFirstOffsetLine ? c.line - kOffsetLines : c.line;
-            const double value = ReadDouble(field);
-            EXPECT_EQ(AsReportWritesIt(c, value, formats), report[line])
-                << row[0] << " " << c.column << " = " << field;
+            if (!written) continue;
+            if (at == report.size()) {
+                ADD_FAILURE() << row[0] << ": the report ends before '" << want << "'";
+                break;
+            }
+            EXPECT_EQ(want, report[at]) << row[0] << " " << line.column << " = " << field;
+            ++at;
         }
+        EXPECT_EQ(at, report.size()) << row[0] << ": lines after the table's";
     }
     return incomplete;
 }
@@ -311,6 +309,42 @@ TEST(TableCsvTest, RowsFollowFromAndStepExactlyAndIncludeTo) {
     const CommandRun single =
         Table({"--from", "2020-02-29 23:59:59", "--to", "2020-02-29 23:59:59", "--step", "1d"});
     EXPECT_EQ(CsvRows(single.out).size(), 2u);
+}
+
+// The header row: these names in this order, as the README and the usage text list them.
+TEST(TableCsvTest, HeaderNamesTheColumnsInTheirOrder) {
+    const std::string report =
+        "moment,julian_date,sidereal_time_h,sun_ra_h,sun_dec_deg,sun_altitude_deg,"
+        "polar_distance_deg,earth_sun_distance_au,centre_distance_km,ra_angle_deg,"
+        "dec_angle_deg,place_sun_distance_au,difference_km,place_ra_h,place_dec_deg,"
+        "galactic_longitude_deg,galactic_latitude_deg,ecliptic_longitude_deg,"
+        "ecliptic_latitude_deg";
+    const std::string kronos =
+        ",kronos_ra_h,kronos_dec_deg,kronos_galactic_longitude_deg,kronos_galactic_latitude_deg";
+    const std::string reference =
+        ",iau_gmst_h,iau_lmst_h,iau_last_h,iau_ra_h,iau_dec_deg,iau_distance_au,"
+        "iau_altitude_deg,iau_refracted_altitude_deg,iau_azimuth_deg,"
+        "iau_ecliptic_longitude_deg,iau_ecliptic_latitude_deg,iau_galactic_longitude_deg,"
+        "iau_galactic_latitude_deg";
+    struct Case {
+        std::vector<std::string> options;
+        std::string header;
+    };
+    const Case cases[] = {
+        {{}, report},
+        {{"--kronos"}, report + kronos},
+        {{"--reference"}, report + reference},
+        {{"--kronos", "--reference"}, report + kronos + reference},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "--from", "2020-03-20 12:00:00", "--to", "2020-03-20 12:00:00", "--step", "1h"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CommandRun run = Table(args);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), c.header)
+            << ::testing::PrintToString(c.options);
+    }
 }
 
 // The place options follow the locale; the CSV does not.
