@@ -29,24 +29,10 @@
 namespace zx {
 namespace {
 
+using test::Almanac;
 using test::Date;
+using test::Day;
 using test::Zone;
-
-struct Day {
-    AlmanacDay day;
-    AlmanacRow row;
-};
-
-std::vector<Day> Almanac(double longitude_deg, double latitude_deg, const char* from,
-                         const char* to, const TimeZone& zone = TimeZone()) {
-    InterpolatedSun sun(reference::MakeObserverPlace(longitude_deg, latitude_deg, 0));
-    std::vector<Day> days;
-    RunAlmanac(Date(from), Date(to), zone, sun, [&](const AlmanacDay& day, const AlmanacDay&) {
-        days.push_back({day, MakeAlmanacRow(day, zone)});
-        return true;
-    });
-    return days;
-}
 
 // Every time in the row (cells and note) carries the row's own date.
 void ExpectEveryTimeOnTheRowsDate(const AlmanacRow& row) {
