@@ -59,14 +59,11 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
     {.name = "--reference",
      .synopsis_line = true,
      .help = "add the Sun and sidereal time as the IAU's standard routines\n"
-             "(ERFA) compute them: columns iau_gmst_h, iau_lmst_h, iau_last_h,\n"
-             "iau_ra_h, iau_dec_deg, iau_distance_au, iau_altitude_deg,\n"
-             "iau_refracted_altitude_deg, iau_azimuth_deg,\n"
-             "iau_ecliptic_longitude_deg, iau_ecliptic_latitude_deg,\n"
-             "iau_galactic_longitude_deg, iau_galactic_latitude_deg; with\n"
-             "--plot, the chart adds the IAU altitude. A place the reference\n"
-             "cannot take (latitude beyond +-90, height outside -12000 m to\n"
-             "10000 km) is an input error"},
+             "(ERFA) compute them: a column iau_* for each number of the\n"
+             "block \"Referenz (IAU, ERFA)\" of 'zenitrix report --reference',\n"
+             "named in the header row; with --plot, the chart adds the IAU\n"
+             "altitude. A place the reference cannot take (latitude beyond\n"
+             "+-90, height outside -12000 m to 10000 km) is an input error"},
     {.name = "--dut1",
      .value = "SECONDS",
      .default_text = DefaultDut1Text,
