@@ -20,6 +20,7 @@
 
 #include "app/command_line.h"
 #include "app/command_options.h"
+#include "run/printed_values_table.h"
 #include "tests/app/command_test_support.h"
 
 namespace zx {
@@ -214,6 +215,25 @@ TEST(ManPageTest, EachCommandsSectionNamesExactlyItsOptionsAndExitStatuses) {
     const Lines exit_section = Block(lines, ".SH \"EXIT STATUS\"", {".SH"});
     ASSERT_FALSE(exit_section.empty());
     EXPECT_EQ(ReadSection(exit_section).exit_statuses, all_statuses);
+}
+
+// The man page names the iau_* columns of `table --reference` one by one: the same
+// names, in the same order, as the columns the table writes.
+TEST(ManPageTest, NamesTheReferenceColumnsOfTheTable) {
+    std::vector<std::string> named;
+    const std::string page = test::ReadFile(ZX_MAN_PAGE);
+    for (std::size_t at = page.find("iau_"); at != std::string::npos; at = page.find("iau_", at)) {
+        std::size_t end = at;
+        while (end < page.size() &&
+               (std::islower(static_cast<unsigned char>(page[end])) != 0 || page[end] == '_')) {
+            ++end;
+        }
+        named.emplace_back(page.substr(at, end - at));
+        at = end;
+    }
+    std::vector<std::string> columns;
+    for (const ReferenceLine* column : kReferenceColumns) columns.emplace_back(column->column);
+    EXPECT_EQ(named, columns);
 }
 
 }  // namespace
