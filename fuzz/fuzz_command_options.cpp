@@ -36,14 +36,6 @@ constexpr auto kOptions = std::to_array<zx::OptionDefinition>({
 // escaped to at most ten bytes ("\U000e0001"), and the "…".
 constexpr std::size_t kMaxProblemBytes = 64 + 200 * 10 + 3;
 
-bool HasRawControl(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -67,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             break;
         case zx::OptionsResult::kUsageError:
             if (problem.empty()) zx::fuzz::Fail("a usage error without its reason", input);
-            if (HasRawControl(problem)) zx::fuzz::Fail("a raw control character", problem);
+            if (zx::fuzz::HasRawControl(problem))
+                zx::fuzz::Fail("a raw control character", problem);
             if (problem.size() > kMaxProblemBytes) zx::fuzz::Fail("a problem not cut", problem);
             break;
         case zx::OptionsResult::kParsed:  // "--help" may be an option's text

@@ -32,6 +32,16 @@ inline const LocaleFormats& LocaleFromByte(std::uint8_t choice) {
     return kLocales[choice % kLocales.size()];
 }
 
+// Whether a text holds a C0 control character or DEL: a message that echoes input must
+// have escaped them all.
+inline bool HasRawControl(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) return true;
+    }
+    return false;
+}
+
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail) {
     std::fprintf(stderr, "\nInvariant violated: %.*s\n[%.*s]\n", static_cast<int>(what.size()),
                  what.data(), static_cast<int>(detail.size()), detail.data());

@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::int32_t kMaxOffsetS = 26 * 3600;
 
-bool HasRawControl(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -35,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         zx::TimeZone::FromTzif("Fuzz/Zone", data, "/zoneinfo/Fuzz/Zone", error);
     if (!zone) {
         if (error.empty()) zx::fuzz::Fail("a refusal without its reason", data);
-        if (HasRawControl(error)) zx::fuzz::Fail("a raw control character", error);
+        if (zx::fuzz::HasRawControl(error)) zx::fuzz::Fail("a raw control character", error);
         return 0;
     }
     // Moments across the whole time line, 0001-01-02 to 9999-12-30, and a few hours
