@@ -44,10 +44,16 @@ constexpr double kHighestShownDeg = 10;  // degrees
 constexpr double kGridStepDeg = 10.0;    // degrees
 constexpr std::int64_t kHourTickStepS = 3 * kSecondsPerHour;
 constexpr qreal kCurveWidthPx = 2.0;
-constexpr qreal kLegendLinePx = 24;  // a legend entry's line and the space after it
-constexpr int kTitlePx = 14;         // the title's font size, as wide as there is room
-constexpr int kLegendPx = 12;        // the legend's font size, the smallest title
-constexpr qreal kTitleMarginPx = 4;  // between the title and the chart's edges
+constexpr qreal kLegendLinePx = 24;          // a legend entry's line and the space after it
+constexpr int kTitlePx = 14;                 // the title's font size, as wide as there is room
+constexpr int kLegendPx = 12;                // the legend's font size, the smallest title
+constexpr int kSmallestOneRowLegendPx = 10;  // below this, the legend takes two rows
+constexpr int kSmallestLegendPx = 8;         // the legend's font size in the narrowest chart
+constexpr qreal kOneRowLegendYPx = 34;       // the legend's row below the chart's top
+constexpr qreal kTwoRowLegendYPx = 30;       // the first of two rows
+constexpr qreal kLegendRowPx = 15;           // from one row to the next
+constexpr qreal kLegendGapPx = 8;            // the least space after a legend entry
+constexpr qreal kTitleMarginPx = 4;          // between the title and the chart's edges
 constexpr qreal kLeftPx = 56, kRightPx = 16, kTopPx = 56, kBottomPx = 40;  // margins
 constexpr int kPdfResolutionDpi = 300;
 
@@ -245,32 +251,65 @@ void DrawDayChartBackground(QPainter& painter, const QRectF& bounds, const DayCh
     painter.drawText(
         QRectF(bounds.left() + kTitleMarginPx, bounds.top() + 4, title_width, 20), Qt::AlignHCenter,
         painter.fontMetrics().elidedText(title, Qt::ElideRight, static_cast<int>(title_width)));
-    painter.setFont(PixelFont(kLegendPx));
     const std::array<std::pair<const char*, QRgb>, 4> kEntries{{
         {"IAU ohne Refraktion", kDayChartAirlessRgb},
         {"IAU mit Refraktion", kDayChartRefractedRgb},
         {"Bericht", kDayChartReportRgb},
         {"Eingegebener Zeitpunkt", kDayChartMomentRgb},
     }};
-    // Each entry as wide as its text, the four spread over the area's width.
-    const QFontMetricsF metrics(painter.font());
-    qreal text_width = 0;
-    for (const auto& entry : kEntries) {
-        text_width += metrics.horizontalAdvance(QString::fromUtf8(entry.first));
+    // Each entry as wide as its text, the entries of a row spread over the area's width.
+    // Where the four do not fit in one row with the smallest gap, the font shrinks; where
+    // they still do not, they take two rows of two, shrinking again as far as needed.
+    const auto text_width_at = [&](int pixel_size, std::size_t first, std::size_t count) {
+        const QFontMetricsF metrics(PixelFont(pixel_size));
+        qreal width = 0;
+        for (std::size_t k = first; k < first + count; ++k) {
+            width += metrics.horizontalAdvance(QString::fromUtf8(kEntries[k].first));
+        }
+        return width;
+    };
+    // Each text is drawn 2 px wider than it measures.
+    const auto room = [&](std::size_t count) {
+        return area.width() - static_cast<qreal>(count) * (kLegendLinePx + kLegendGapPx + 2);
+    };
+    const auto fits = [&](int pixel_size, std::size_t per_row) {
+        for (std::size_t first = 0; first < kEntries.size(); first += per_row) {
+            if (text_width_at(pixel_size, first, per_row) > room(per_row)) return false;
+        }
+        return true;
+    };
+    std::size_t per_row = kEntries.size();
+    int legend_px = kLegendPx;
+    while (legend_px > kSmallestOneRowLegendPx && !fits(legend_px, per_row)) --legend_px;
+    if (!fits(legend_px, per_row)) {
+        per_row = kEntries.size() / 2;
+        legend_px = kLegendPx;
+        while (legend_px > kSmallestLegendPx && !fits(legend_px, per_row)) --legend_px;
     }
-    const qreal gap = std::max<qreal>(
-        8, (area.width() - text_width - kEntries.size() * kLegendLinePx) / kEntries.size());
-    qreal x = area.left();
-    for (const auto& [name, rgb] : kEntries) {
-        const qreal y = bounds.top() + 34;
-        const QString text = QString::fromUtf8(name);
-        painter.setPen(QPen(QColor::fromRgb(rgb), 3,
-                            rgb == kDayChartRefractedRgb ? Qt::DashLine : Qt::SolidLine));
-        painter.drawLine(QPointF(x, y), QPointF(x + 18, y));
-        painter.setPen(frame_pen);
-        const qreal width = metrics.horizontalAdvance(text) + 2;
-        painter.drawText(QRectF(x + 22, y - 9, width, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += kLegendLinePx + width + gap;
+    painter.setFont(PixelFont(legend_px));
+    const QFontMetricsF metrics(painter.font());
+    for (std::size_t first = 0; first < kEntries.size(); first += per_row) {
+        const qreal gap =
+            std::max<qreal>(kLegendGapPx, (area.width() - text_width_at(legend_px, first, per_row) -
+                                           static_cast<qreal>(per_row) * kLegendLinePx) /
+                                              static_cast<qreal>(per_row));
+        const qreal y = per_row == kEntries.size()
+                            ? bounds.top() + kOneRowLegendYPx
+                            : bounds.top() + kTwoRowLegendYPx +
+                                  static_cast<qreal>(first / per_row) * kLegendRowPx;
+        qreal x = area.left();
+        for (std::size_t k = first; k < first + per_row; ++k) {
+            const auto& [name, rgb] = kEntries[k];
+            const QString text = QString::fromUtf8(name);
+            painter.setPen(QPen(QColor::fromRgb(rgb), 3,
+                                rgb == kDayChartRefractedRgb ? Qt::DashLine : Qt::SolidLine));
+            painter.drawLine(QPointF(x, y), QPointF(x + 18, y));
+            painter.setPen(frame_pen);
+            const qreal width = metrics.horizontalAdvance(text) + 2;
+            painter.drawText(QRectF(x + 22, y - 9, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                             text);
+            x += kLegendLinePx + width + gap;
+        }
     }
     painter.restore();
 }

@@ -99,8 +99,9 @@ TEST_F(DayChartTest, FilesInEachFormatAndNoOther) {
     EXPECT_THROW(DayChartFileBytes(data_, "gif"), std::runtime_error);
 }
 
-// In a narrow window the title shrinks or ends in an ellipsis; it is never cut off at the
-// chart's edges (the margins of its row stay background), and it is still drawn.
+// In a narrow window the title shrinks or ends in an ellipsis and the legend shrinks: the
+// title is never cut off at the chart's edges (the margins of its row stay background), and
+// the legend keeps all four entries within the chart's area.
 TEST_F(DayChartTest, TheTitleStaysInsideANarrowChart) {
     EnsurePlotApplication();  // the fonts
     data_.place = "12,97° / 50,98° / 290 m in einem sehr langen Ortsnamen";
@@ -120,6 +121,21 @@ TEST_F(DayChartTest, TheTitleStaysInsideANarrowChart) {
             }
         }
         EXPECT_GT(inked, 50) << "width " << width_px << ": no title";
+        // The legend's row: all four entries (the last one's line in the moment's colour)
+        // and nothing to the right of the chart's area.
+        const QRectF area = DayChartArea(QRectF(image.rect()));
+        bool moment_entry = false;
+        for (int y = 25; y < 56; ++y) {
+            for (int x = 0; x < width_px; ++x) {
+                if (image.pixel(x, y) == kDayChartMomentRgb) moment_entry = true;
+                if (x > area.right() + 1 && image.pixel(x, y) != background) {
+                    ADD_FAILURE() << "width " << width_px << ": legend at x=" << x << ", y=" << y;
+                    y = 56;
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(moment_entry) << "width " << width_px << ": no entry of the moment";
     }
 }
 
