@@ -5,7 +5,8 @@
 // Input: a span of the time line (UTC seconds) and the kinds asked for. Output: the
 // events in time order, each moment to kSkyEventToleranceS (Brent), so to the second
 // once rounded. The model is the reference's (ERFA: GeocentricMoonAt and GeocentricSunAt,
-// eraMoon98 and eraEpv00 for the distances), evaluated directly at every moment; TT from
+// eraMoon98 and eraEpv00 for the distances), evaluated at every moment (the Earth's
+// ephemeris as EarthAt says); TT from
 // UTC by TimeScalesFromUtc (the leap seconds where ERFA knows them, Delta T of the
 // Espenak-Meeus polynomials elsewhere).
 //
@@ -40,6 +41,7 @@
 #include "almanac/sky_events.h"
 #include "reference/angles.h"
 #include "reference/earth_constants.h"
+#include "reference/earth_ephemeris_grid.h"
 #include "reference/earth_ephemeris_near.h"
 #include "reference/earth_orientation.h"
 #include "reference/geocentric_moon.h"
@@ -72,19 +74,23 @@ struct DistanceSample {
     double radial_rate = 0;  // the distance's rate, per day
 };
 
-// The Earth's motion and orientation at a moment, with the IAU 2000B nutation: within
-// 1 mas of 2000A (0.02 s of the Sun's motion), and it moves the Moon and the Sun alike,
-// so the elongation not at all. No interpolating track: the searches' steps of hours
-// and days are too far apart for its nodes to pay. The Earth's position comes from
-// EarthEphemerisNear, so that Brent's evaluations within 0.1 day of one another share
-// one eraEpv00; its error (2.2 mas in the Sun's direction) moves a phase by 0.005 s and
-// a season by 0.06 s.
-reference::EarthOrientation EarthAt(UtcSeconds utc_s, reference::EarthEphemerisNear& ephemeris,
+// The Earth's motion and orientation at a moment, from an ephemeris of eraEpv00 taken
+// cheaply between direct evaluations. No interpolating track of the orientation: the
+// searches' steps of days are too far apart for its nodes to pay.
+// - Phases: EarthEphemerisGrid (7 mas in the Sun's direction: 0.014 s of a phase; a
+//   moment's value does not depend on the span searched) and no nutation, which moves
+//   the Moon's and the Sun's longitudes alike and their latitudes not at all.
+// - Seasons: EarthEphemerisNear (the steps are 43 days, so a grid would cost two
+//   eraEpv00 where the Taylor series around the last one costs one; 2.2 mas: 0.06 s of a
+//   season) and the IAU 2000B nutation, within 1 mas of 2000A (0.02 s).
+template <class Ephemeris>
+reference::EarthOrientation EarthAt(UtcSeconds utc_s, Ephemeris& ephemeris,
+                                    reference::NutationModel nutation,
                                     reference::TimeScales& scales) {
     scales = reference::TimeScalesFromUtc(UtcSecondsToJulianDate(utc_s));
     const reference::EarthEphemeris earth = ephemeris.At(scales.tt);
-    return reference::EarthOrientationWithEphemeris(scales, reference::NutationModel::kIau2000B,
-                                                    earth.heliocentric, earth.barycentric);
+    return reference::EarthOrientationWithEphemeris(scales, nutation, earth.heliocentric,
+                                                    earth.barycentric);
 }
 
 DistanceSample RadialOf(const double position[3], const double velocity[3], double scale) {
@@ -146,11 +152,12 @@ bool AnyOf(const SkyEventKindSet& kinds, SkyEventKind first, int count) {
 }
 
 void SearchPhases(UtcSeconds from_s, UtcSeconds to_s, const QuarterEmit& emit) {
-    reference::EarthEphemerisNear ephemeris;
+    reference::EarthEphemerisGrid ephemeris;
     SearchQuarters(
         [&ephemeris](UtcSeconds t) {
             reference::TimeScales scales;
-            const reference::EarthOrientation earth = EarthAt(t, ephemeris, scales);
+            const reference::EarthOrientation earth =
+                EarthAt(t, ephemeris, reference::NutationModel::kNone, scales);
             const reference::GeocentricSun sun = reference::GeocentricSunAt(earth);
             const reference::GeocentricMoon moon = reference::GeocentricMoonAt(scales, earth);
             return LongitudeSample{moon.ecliptic_longitude_rad - sun.ecliptic_longitude_rad,
@@ -164,9 +171,9 @@ void SearchSeasons(UtcSeconds from_s, UtcSeconds to_s, const Emit& emit) {
     SearchQuarters(
         [&ephemeris](UtcSeconds t) {
             reference::TimeScales scales;
-            return LongitudeSample{
-                reference::GeocentricSunAt(EarthAt(t, ephemeris, scales)).ecliptic_longitude_rad,
-                0};
+            const reference::EarthOrientation earth =
+                EarthAt(t, ephemeris, reference::NutationModel::kIau2000B, scales);
+            return LongitudeSample{reference::GeocentricSunAt(earth).ecliptic_longitude_rad, 0};
         },
         kSunLongitudeRateBoundDegPerDay, SkyEventKind::kMarchEquinox, from_s, to_s,
         [&emit](UtcSeconds t, SkyEventKind kind, const LongitudeSample&) { emit(t, kind, 0); });

@@ -19,13 +19,9 @@
 
 #include <cmath>
 
+#include "reference/earth_constants.h"
+
 namespace zx::reference {
-
-namespace {
-
-constexpr double kGaussianGravitationalConstant = 0.01720209895;  // au^1.5 / day (IAU)
-
-}  // namespace
 
 EarthEphemeris EarthEphemerisNear::At(const TwoPartJulianDate& tt) {
     if (direct_tt_) {

@@ -32,6 +32,13 @@ EarthOrientation EarthOrientationWithEphemeris(const TimeScales& scales, Nutatio
         e.sun_barycentric_velocity_au_d[i] = pvb[1][i] - pvh[1][i];
     }
 
+    e.gmst_rad = eraGmst06(scales.ut1.jd1, scales.ut1.jd2, scales.tt.jd1, scales.tt.jd2);
+    if (nutation == NutationModel::kNone) {
+        eraPmat06(scales.tt.jd1, scales.tt.jd2, e.bias_precession_nutation);
+        e.true_obliquity_rad = eraObl06(scales.tt.jd1, scales.tt.jd2);
+        e.gast_rad = e.gmst_rad;
+        return e;
+    }
     double dpsi, deps, epsa, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
     if (nutation == NutationModel::kIau2000B) {
         eraNut00b(scales.tt.jd1, scales.tt.jd2, &dpsi, &deps);
@@ -42,8 +49,6 @@ EarthOrientation EarthOrientationWithEphemeris(const TimeScales& scales, Nutatio
                  e.bias_precession_nutation);
     }
     e.true_obliquity_rad = epsa + deps;
-
-    e.gmst_rad = eraGmst06(scales.ut1.jd1, scales.ut1.jd2, scales.tt.jd1, scales.tt.jd2);
     e.gast_rad = eraGst06(scales.ut1.jd1, scales.ut1.jd2, scales.tt.jd1, scales.tt.jd2,
                           e.bias_precession_nutation);
     return e;

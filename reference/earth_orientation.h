@@ -26,11 +26,15 @@ inline void CopyMatrix(const double from[3][3], double to[3][3]) {
 enum class NutationModel {
     kIau2000A,  // eraNut06a: 1365 terms, the reference
     kIau2000B,  // eraNut00b: 77 terms, within 1 mas of 2000A from 1995 to 2050
+    kNone,      // none: the mean equator and equinox of date, GAST taken as GMST; for
+                // what nutation does not change (differences of ecliptic longitudes, and
+                // ecliptic latitudes)
 };
 
 // One call of eraEpv00 and eraPn06a (IAU 2006 precession, IAU 2000A nutation) for TT
 // (used as TDB), and the two Greenwich sidereal times for UT1. With kIau2000B the
-// nutation is eraNut00b's and the matrix eraPn06's from it.
+// nutation is eraNut00b's and the matrix eraPn06's from it; with kNone the matrix is
+// eraPmat06's and the obliquity eraObl06's.
 EarthOrientation EarthOrientationAt(const TimeScales& scales,
                                     NutationModel nutation = NutationModel::kIau2000A);
 

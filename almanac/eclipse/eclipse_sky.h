@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "reference/earth_ephemeris_near.h"
+#include "reference/earth_ephemeris_grid.h"
 #include "reference/earth_orientation.h"
 #include "reference/earth_track.h"
 #include "reference/geocentric_moon.h"
@@ -58,8 +58,8 @@ struct DiscSample {
 // which reuse the track's nodes. A moment farther away (a long step, which only sets the
 // next one, or the first moment of a contact) is evaluated directly: the Earth's
 // orientation with IAU 2000B nutation (1 mas from 2000A; the separations do not depend
-// on it), its position from EarthEphemerisNear (within 0.1 day of the last eraEpv00 by
-// its Taylor series: 2.2 mas in the Sun's direction, 0.005 s of a contact), and
+// on it), its position from EarthEphemerisGrid (7 mas in the Sun's direction, 0.014 s
+// of a contact), and
 // eraMoon98, which costs less than the nodes an interpolation would compute. The two
 // differ by less than 0.01" in the Moon's direction, which moves a contact by less than
 // 0.1 s. One instance per thread.
@@ -88,7 +88,7 @@ class EclipseSkyTrack {
     reference::ObserverPlace place_;
     EclipseTimeScale scale_;
     reference::EarthTrack earth_;
-    reference::EarthEphemerisNear ephemeris_;
+    reference::EarthEphemerisGrid ephemeris_;
     reference::MoonNodes moon_;
     std::optional<UtcSeconds> last_s_;  // the previous moment evaluated
 };
