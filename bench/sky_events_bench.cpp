@@ -1,8 +1,9 @@
 // The sky events of `zenitrix events`: all of them over 100 years at Berlin, eclipses
 // included (processor time; the target is at most 2 s), the eclipses alone, and their agreement
 // with the USNO tables of tests/data, printed as counters: the share in the same minute (target at
-// least 95 %) and the largest difference (target at most a minute), for 1900-2050 and for the whole
-// tables to 2100.
+// least 95 %), the same with each year's mean difference taken out (what Delta T cannot explain)
+// and the largest difference (target at most a minute), for 1900-2050 and for the whole tables to
+// 2100.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,6 +52,10 @@ void BM_UsnoAgreement(benchmark::State& state, const char* file, const char* gro
     state.counters["events"] = agreement.events;
     state.counters["same_minute_pct"] =
         agreement.events == 0 ? 0 : 100.0 * agreement.same_minute / agreement.events;
+    state.counters["same_minute_pct_year_offset_removed"] =
+        agreement.events == 0
+            ? 0
+            : 100.0 * agreement.same_minute_year_offset_removed / agreement.events;
     state.counters["max_off_s"] = agreement.max_off_s;
     state.counters["unmatched"] = agreement.unmatched;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,6 +65,10 @@ struct UsnoAgreement {
     int same_minute = 0;  // ours, rounded to the minute, is the table's (within 30 s)
     int unmatched = 0;    // none of ours of that kind within an hour
     double max_off_s = 0;
+    // The same after each year's mean difference is taken out of that year's events: as
+    // if our Delta T were the table's (an optimistic bound, fitted to the table itself);
+    // what still misses the minute is the model's own scatter.
+    int same_minute_year_offset_removed = 0;
 };
 
 // Ours against the table's: for each of the table's events, the nearest of ours of the
@@ -70,6 +76,7 @@ struct UsnoAgreement {
 inline UsnoAgreement CompareWithUsno(const std::vector<UsnoEvent>& table,
                                      const std::vector<SkyEvent>& ours) {
     UsnoAgreement agreement;
+    std::map<int, std::vector<double>> offs_by_year;  // of the matched events
     for (const UsnoEvent& usno : table) {
         ++agreement.events;
         std::optional<long double> best;
@@ -84,6 +91,14 @@ inline UsnoAgreement CompareWithUsno(const std::vector<UsnoEvent>& table,
         }
         agreement.max_off_s = std::max(agreement.max_off_s, static_cast<double>(std::fabs(*best)));
         if (std::fabs(*best) < 30) ++agreement.same_minute;
+        offs_by_year[SecondsToMoment(usno.utc_s).year].push_back(static_cast<double>(*best));
+    }
+    for (const auto& [year, offs] : offs_by_year) {
+        const double mean =
+            std::accumulate(offs.begin(), offs.end(), 0.0) / static_cast<double>(offs.size());
+        for (const double off : offs) {
+            if (std::fabs(off - mean) < 30) ++agreement.same_minute_year_offset_removed;
+        }
     }
     return agreement;
 }
