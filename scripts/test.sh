@@ -59,7 +59,10 @@ fi
 
 if [ "${ZX_SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== build with Clang 19 (warnings are errors) and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+  # Debug at -O1, the sanitizers' usual level: unoptimised code runs the suite's longest
+  # walks several times slower.
   if cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
     -DCMAKE_CXX_COMPILER=clang++-19 -DZX_SANITIZE=ON -DZX_WERROR=ON -DZX_BUILD_BENCH=OFF \
     >/dev/null &&
     cmake --build "$root/build/sanitize" -j"$jobs"; then
