@@ -70,6 +70,9 @@ inline constexpr ExitStatusDefinition kFileInputErrorStatus{
     kExitInputError,
     "an input could not be used or a file could not be written (the message goes to "
     "standard error)"};
+// Of the commands that write to standard output only (report, tonight).
+inline constexpr ExitStatusDefinition kInputErrorStatus{
+    kExitInputError, "an input could not be used (the message goes to standard error)"};
 inline constexpr ExitStatusDefinition kUsageErrorStatus{kExitUsage, "wrong command line"};
 inline constexpr ExitStatusDefinition kSignalStatus{kExitSignalBase, "ended by signal n"};
 

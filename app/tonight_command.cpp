@@ -72,7 +72,7 @@ constexpr auto kOptions = std::to_array<OptionDefinition>({
 
 constexpr auto kExitStatuses = std::to_array<ExitStatusDefinition>({
     {kExitOk, "list written"},
-    {kExitInputError, "an input could not be used (the message goes to standard error)"},
+    kInputErrorStatus,
     kUsageErrorStatus,
 });
 

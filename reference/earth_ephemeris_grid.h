@@ -21,6 +21,7 @@ class EarthEphemerisGrid {
 
     EarthEphemeris At(const TwoPartJulianDate& tt);
 
+  private:
     // What one node keeps: the Earth–Moon barycentre's heliocentric position, velocity
     // and acceleration (au, au/day, au/day^2) and the Sun's barycentric position and
     // velocity.
@@ -31,7 +32,6 @@ class EarthEphemerisGrid {
         double sun[2][3] = {};
     };
 
-  private:
     const Node& NodeAt(std::int64_t index);
 
     std::array<Node, 4> nodes_{};
